@@ -1,0 +1,41 @@
+#include "app/ErrorReport.h"
+
+#include "app/Errors.h"
+
+#include <cstdio>
+
+namespace {
+std::function<void(const QString &)> &sink()
+{
+    static std::function<void(const QString &)> s;
+    return s;
+}
+}  // namespace
+
+QString ErrorBoxText(const QString &text)
+{
+    if (!text.isEmpty() && text.back() > QLatin1Char('.')) return text + QLatin1Char('.');
+    return text;
+}
+
+void SetErrorSink(std::function<void(const QString &)> s) { sink() = std::move(s); }
+
+void ReportError(const QString &text)
+{
+    const QString shown = ErrorBoxText(text);
+    if (sink()) sink()(shown);
+    else std::fprintf(stderr, "velmot: %s\n", shown.toLocal8Bit().constData());
+}
+
+bool Guarded(const std::function<void()> &step)
+{
+    try {
+        step();
+        return true;
+    } catch (const VelmotError &e) {
+        ReportError(e.text());
+    } catch (const std::exception &e) {
+        ReportError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Errors that escape a handler end up here: the handler's remaining steps are
+// skipped, the error is shown in the "velmot" error box, and the player goes
+// on with the next event.
+#include <QString>
+#include <functional>
+
+// The box's text: a "." is added when the last character sorts after ".".
+QString ErrorBoxText(const QString &text);
+
+// Where reported errors go (the program's error box, or a test's record).
+void SetErrorSink(std::function<void(const QString &)> sink);
+void ReportError(const QString &text);
+
+// Runs `step`; an error it throws is reported. True when it ran through.
+bool Guarded(const std::function<void()> &step);

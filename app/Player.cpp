@@ -1,0 +1,94 @@
+#include "app/Player.h"
+
+#include "app/ErrorReport.h"
+#include "app/Errors.h"
+#include "mainwindow/MainForm.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBoxes.h"
+#include "playlist/PlayForm.h"
+#include "video/CinemaForm.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+Locations LocateFolders(const QString &programDir)
+{
+    const QString dir = QDir(programDir).absolutePath() + QLatin1Char('/');
+    if (QDir(dir + QStringLiteral("res")).exists()) return {dir, dir};
+    Locations where;
+    where.DataDir = QDir::cleanPath(dir + QStringLiteral("../share/velmot")) + QLatin1Char('/');
+    where.ConfigDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/velmot/");
+    QDir().mkpath(where.ConfigDir);
+    return where;
+}
+
+Player::Player(const Locations &where, MessageBoxes &boxes) : boxes_(boxes)
+{
+    State.AppDir = where.DataDir;
+    State.ConfigDir = where.ConfigDir;
+    SetErrorSink([this](const QString &text) {
+        boxes_.ShowError(text, mainForm ? mainForm->pos() : QPoint());
+    });
+}
+
+Player::~Player()
+{
+    SetErrorSink(nullptr);
+}
+
+bool Player::Start()
+{
+    mainForm = std::make_unique<TmainForm>(State);
+    // Without its settings, language and skins the main window cannot run;
+    // end here, before anything could overwrite what the user has.
+    if (!Guarded([&] { mainForm->FormCreate(); })) {
+        mainForm.reset();
+        State.Ini.reset();
+        return false;
+    }
+
+    playForm = std::make_unique<TplayForm>(State, *mainForm);
+    mainForm->SetWindows(playForm.get(), nullptr);
+    Guarded([&] { playForm->FormCreate(); });
+
+    cinemaForm = std::make_unique<TcinemaForm>(State);
+    mainForm->SetWindows(playForm.get(), cinemaForm.get());
+    Guarded([&] { cinemaForm->FormCreate(); });
+
+    mainForm->show();
+    return true;
+}
+
+void Player::Shutdown()
+{
+    if (!mainForm) return;
+    // No tick runs while the windows go.
+    mainForm->Timer1.stop();
+    mainForm->Timer2.stop();
+    if (playForm) Guarded([&] { playForm->FormDestroy(); });
+    Guarded([&] { mainForm->FormDestroy(); });
+    cinemaForm.reset();
+    mainForm->SetWindows(nullptr, nullptr);
+    playForm.reset();
+    mainForm.reset();
+}
+
+VelmotApplication::VelmotApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("velmot"));
+    setApplicationVersion(QStringLiteral(VELMOT_VERSION));
+    setQuitOnLastWindowClosed(false);
+}
+
+bool VelmotApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const VelmotError &e) {
+        ReportError(e.text());
+    } catch (const std::exception &e) {
+        ReportError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}

@@ -1,0 +1,41 @@
+#include "app/Player.h"
+#include "mainwindow/MainForm.h"
+#include "platform/MessageBoxes.h"
+#include "platform/SignalWatcher.h"
+
+#include <QByteArray>
+#include <clocale>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    // Skinned windows place themselves, which only X11 allows: prefer XWayland.
+    const bool chosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (!chosen && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!chosen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr,
+                     "velmot: no display to show its windows on.\n"
+                     "Start it inside a desktop session, or on a virtual one:\n"
+                     "  xvfb-run -a -s \"-screen 0 1280x800x24\" %s [FILES...]\n",
+                     argv[0]);
+        return 1;
+    }
+
+    VelmotApplication app(argc, argv);
+    // The media engine reads numbers the C way whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    QtMessageBoxes boxes;
+    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes);
+    if (!player.Start()) return 1;
+
+    SignalWatcher endWatcher;
+    QObject::connect(&endWatcher, &SignalWatcher::endRequested, player.mainForm.get(),
+                     &TmainForm::RequestClose);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, player.mainForm.get(),
+                     &TmainForm::RequestClose);
+
+    app.exec();
+    player.Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "platform/MessageBoxes.h"
+
+#include <QMessageBox>
+
+void QtMessageBoxes::ShowError(const QString &text, QPoint topLeft)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("velmot"), text, QMessageBox::Ok);
+    box.move(topLeft);
+    box.exec();
+}

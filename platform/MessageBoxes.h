@@ -1,0 +1,24 @@
+#pragma once
+// Message boxes of the player, placed with their top-left corner at a given
+// point (the main window's). Tests record them instead of showing them.
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // An error box titled "velmot" with the error icon.
+    virtual void ShowError(const QString &text, QPoint topLeft) = 0;
+};
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    void ShowError(const QString &text, QPoint topLeft) override;
+};
+
+class RecordingMessageBoxes : public MessageBoxes {
+public:
+    void ShowError(const QString &text, QPoint) override { Errors.append(text); }
+    QStringList Errors;
+};

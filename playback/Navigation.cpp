@@ -1,0 +1,8 @@
+#include "playback/Navigation.h"
+
+#include "app/PlayerState.h"
+
+void SkipFailed(PlayerState &)
+{
+    // Nothing can fail to open before there is playback.
+}

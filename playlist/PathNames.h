@@ -1,0 +1,25 @@
+#pragma once
+// Names and extensions of tracks. Paths are bytes: a Linux file name need not
+// be valid UTF-8, so only what is shown to a person is ever decoded.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// What follows the last "/" of the path; the whole path when it has none.
+QByteArray DisplayName(const QByteArray &path);
+
+// From the last "." after the last "/" to the end, dot included; empty without one.
+QByteArray FileExtension(const QByteArray &path);
+
+// Only ASCII A-Z change.
+QByteArray AsciiLower(QByteArray text);
+QByteArray AsciiUpper(QByteArray text);
+
+// Each "." up to the next ";" of a dialog filter such as "*.mp3;*.wav;".
+QList<QByteArray> ParseExtensions(const QByteArray &filter);
+
+// True when `ext` (already lower-cased) is one of `extensions`, byte for byte.
+bool IsSupportedExtension(const QList<QByteArray> &extensions, const QByteArray &ext);
+
+// Text for a person: invalid UTF-8 shows as replacement characters.
+QString ShownText(const QByteArray &bytes);

@@ -1,0 +1,55 @@
+#include "playlist/PlaylistFile.h"
+
+#include "app/Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+QList<QByteArray> ParsePlaylist(const QByteArray &data)
+{
+    QList<QByteArray> items;
+    qsizetype end = data.indexOf('\0');
+    if (end < 0) end = data.size();
+    const char *d = data.constData();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (d[i] != '\r' && d[i] != '\n') continue;
+        items.append(QByteArray(d + start, i - start));
+        if (d[i] == '\r' && i + 1 < end && d[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < end) items.append(QByteArray(d + start, end - start));
+    return items;
+}
+
+QByteArray FormatPlaylist(const QList<QByteArray> &items)
+{
+    qsizetype size = 0;
+    for (const QByteArray &item : items) size += item.size() + 2;
+    QByteArray out;
+    out.reserve(size);
+    for (const QByteArray &item : items) {
+        out += item;
+        out += "\r\n";
+    }
+    return out;
+}
+
+QList<QByteArray> ReadPlaylistFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return ParsePlaylist(data);
+}
+
+void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items)
+{
+    const QByteArray data = FormatPlaylist(items);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+}

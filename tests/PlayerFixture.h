@@ -1,0 +1,33 @@
+#pragma once
+// The three real windows over a throw-away program folder, with error boxes
+// recorded instead of shown.
+#include "app/Player.h"
+#include "mainwindow/MainForm.h"
+#include "platform/MessageBoxes.h"
+#include "playlist/PlayForm.h"
+#include <QListView>
+#include "video/CinemaForm.h"
+#include "TestFolder.h"
+
+struct PlayerFixture {
+    TestFolder folder;
+    RecordingMessageBoxes boxes;
+    std::unique_ptr<Player> player;
+
+    // Starts the player as the program does; false when start-up stopped.
+    bool start()
+    {
+        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes);
+        return player->Start();
+    }
+    // Closes the main window and destroys the windows, as the end of the program does.
+    void stop()
+    {
+        player->mainForm->close();
+        player->Shutdown();
+    }
+    PlayerState &state() { return player->State; }
+    TmainForm &mainForm() { return *player->mainForm; }
+    TplayForm &playForm() { return *player->playForm; }
+    TcinemaForm &cinemaForm() { return *player->cinemaForm; }
+};

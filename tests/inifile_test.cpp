@@ -1,0 +1,175 @@
+#include "app/Errors.h"
+#include "platform/IniFile.h"
+#include "TestFolder.h"
+
+#include <QDir>
+
+namespace {
+
+struct ReadCase {
+    const char *name;
+    QByteArray file;
+    QByteArray section, key;
+    int32_t defaultValue;
+    int32_t expected;
+};
+
+class IniReadInteger : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniReadInteger, FollowsProfileRules)
+{
+    const ReadCase &c = GetParam();
+    TestFolder folder;
+    folder.write("config.ini", c.file);
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.ReadInteger(c.section, c.key, c.defaultValue), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, IniReadInteger,
+    ::testing::Values(
+        ReadCase{"decimal", "[START]\nVOLUME=3\n", "START", "VOLUME", 4, 3},
+        ReadCase{"names_ignore_case", "[start]\nvolume=3\n", "START", "VOLUME", 4, 3},
+        ReadCase{"blanks_trimmed", "[ START ]\n  VOLUME \t=  3  \n", "START", "VOLUME", 4, 3},
+        ReadCase{"crlf_lines", "[START]\r\nVOLUME=3\r\n", "START", "VOLUME", 4, 3},
+        ReadCase{"quoted", "[START]\nVOLUME=\"3\"\n", "START", "VOLUME", 4, 3},
+        ReadCase{"plus_sign", "[START]\nVOLUME=+5\n", "START", "VOLUME", 4, 5},
+        ReadCase{"negative", "[START]\nVOLUME=-12\n", "START", "VOLUME", 4, -12},
+        ReadCase{"hex_dollar", "[S]\nK=$FF\n", "S", "K", 0, 255},
+        ReadCase{"hex_0x", "[S]\nK=0xFF0000\n", "S", "K", 0, 0xFF0000},
+        ReadCase{"hex_0X", "[S]\nK=0Xff\n", "S", "K", 0, 255},
+        ReadCase{"hex_x", "[S]\nK=x1f\n", "S", "K", 0, 31},
+        ReadCase{"hex_X", "[S]\nK=X1F\n", "S", "K", 0, 31},
+        ReadCase{"hex_negative", "[S]\nK=-$10\n", "S", "K", 0, -16},
+        ReadCase{"int32_max", "[S]\nK=2147483647\n", "S", "K", 7, 2147483647},
+        ReadCase{"int32_min", "[S]\nK=-2147483648\n", "S", "K", 7, INT32_MIN},
+        ReadCase{"above_int32", "[S]\nK=2147483648\n", "S", "K", 7, 7},
+        ReadCase{"hex_above_int32", "[S]\nK=0x80000000\n", "S", "K", 7, 7},
+        ReadCase{"huge", "[S]\nK=99999999999999999999\n", "S", "K", 7, 7},
+        ReadCase{"trailing_junk", "[S]\nK=12a\n", "S", "K", 7, 7},
+        ReadCase{"word", "[S]\nK=yes\n", "S", "K", 7, 7},
+        ReadCase{"empty", "[S]\nK=\n", "S", "K", 7, 7},
+        ReadCase{"sign_only", "[S]\nK=-\n", "S", "K", 7, 7},
+        ReadCase{"prefix_only", "[S]\nK=0x\n", "S", "K", 7, 7},
+        ReadCase{"inner_blank", "[S]\nK=1 2\n", "S", "K", 7, 7},
+        ReadCase{"other_section", "[A]\nK=1\n[S]\nX=2\n", "S", "K", 7, 7},
+        ReadCase{"before_any_section", "K=1\n[S]\n", "S", "K", 7, 7},
+        ReadCase{"first_section_counts", "[S]\nK=1\n[S]\nK=2\n", "S", "K", 7, 1},
+        ReadCase{"first_key_counts", "[S]\nK=1\nK=2\n", "S", "K", 7, 1},
+        ReadCase{"commented_key", "[S]\n;K=1\n", "S", "K", 7, 7},
+        ReadCase{"no_file", QByteArray(), "S", "K", 7, 7}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniFile, ReadStringRemovesOnePairOfQuotesAndKeepsTheRest)
+{
+    TestFolder folder;
+    folder.write("config.ini",
+                 "[S]\nA=\"x y\"\nB='z'\nC=\"\"w\"\"\nD=\"v'\nE=a=b\nF=  spaced out  \n");
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.ReadString("S", "A", "-"), "x y");
+    EXPECT_EQ(ini.ReadString("S", "B", "-"), "z");
+    EXPECT_EQ(ini.ReadString("S", "C", "-"), "\"w\"");
+    EXPECT_EQ(ini.ReadString("S", "D", "-"), "\"v'");
+    EXPECT_EQ(ini.ReadString("S", "E", "-"), "a=b");
+    EXPECT_EQ(ini.ReadString("S", "F", "-"), "spaced out");
+    EXPECT_EQ(ini.ReadString("S", "missing", "-"), "-");
+}
+
+TEST(IniFile, LongStringsAreCutAt2047CharactersNeverInsideOne)
+{
+    TestFolder folder;
+    QByteArray umlauts;
+    for (int i = 0; i < 3000; ++i) umlauts += "\xC3\xA4";  // ä, two bytes each
+    folder.write("config.ini", "[S]\nA=" + QByteArray(3000, 'a') + "\nU=" + umlauts + "\n");
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.ReadString("S", "A", ""), QByteArray(2047, 'a'));
+    const QByteArray cut = ini.ReadString("S", "U", "");
+    EXPECT_EQ(cut.size(), 2047 * 2);
+    EXPECT_EQ(QString::fromUtf8(cut).size(), 2047);
+}
+
+TEST(IniFile, BoolIsAnIntegerWithItsDefault)
+{
+    TestFolder folder;
+    folder.write("config.ini", "[S]\nTWO=2\nZERO=0\nYES=yes\nNEG=-1\n");
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_TRUE(ini.ReadBool("S", "TWO", false));
+    EXPECT_FALSE(ini.ReadBool("S", "ZERO", true));
+    EXPECT_TRUE(ini.ReadBool("S", "YES", true));
+    EXPECT_FALSE(ini.ReadBool("S", "YES", false));
+    EXPECT_TRUE(ini.ReadBool("S", "NEG", false));
+}
+
+TEST(IniFile, WritesKeepEveryLineTheyDoNotKnow)
+{
+    TestFolder folder;
+    folder.write("config.ini",
+                 "; my notes\n"
+                 "[START]\n"
+                 "volume = 3\n"
+                 "MY_OWN=keep me\n"
+                 "\n"
+                 "[OTHER]\n"
+                 "# a comment\n"
+                 "X=1\n");
+    IniFile ini(folder.path("config.ini"));
+    ini.WriteInteger("START", "VOLUME", 5);        // replaced in place, spelling kept
+    ini.WriteInteger("START", "LEFT_MAIN_WINDOW", -20);  // appended to its section
+    ini.WriteBool("OPTIONS", "FILE_NAME_RUN", true);   // new section at the end
+    ini.WriteString("OPTIONS", "PLAY_TYPE", "RANDOM");
+    EXPECT_EQ(folder.read("config.ini"),
+              "; my notes\n"
+              "[START]\n"
+              "volume=5\n"
+              "MY_OWN=keep me\n"
+              "LEFT_MAIN_WINDOW=-20\n"
+              "\n"
+              "[OTHER]\n"
+              "# a comment\n"
+              "X=1\n"
+              "[OPTIONS]\n"
+              "FILE_NAME_RUN=1\n"
+              "PLAY_TYPE=RANDOM\n");
+    EXPECT_EQ(ini.ReadInteger("START", "VOLUME", 0), 5);
+}
+
+TEST(IniFile, WindowsLineEndsStayWindowsLineEnds)
+{
+    TestFolder folder;
+    folder.write("config.ini", "[START]\r\nVOLUME=3\r\n");
+    IniFile ini(folder.path("config.ini"));
+    ini.WriteInteger("START", "VOLUME", 1);
+    ini.WriteInteger("START", "TOP", 2);
+    EXPECT_EQ(folder.read("config.ini"), "[START]\r\nVOLUME=1\r\nTOP=2\r\n");
+}
+
+TEST(IniFile, AWriteCreatesAMissingFileAndLeavesNothingBeside)
+{
+    TestFolder folder;
+    IniFile ini(folder.path("config.ini"));
+    ini.WriteBool("START", "A", false);
+    EXPECT_EQ(folder.read("config.ini"), "[START]\nA=0\n");
+    QDir dir(folder.dir());
+    EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+TEST(IniFile, ARefusedWriteNamesTheFullPathAndKeepsTheFile)
+{
+    TestFolder folder;
+    folder.write("config.ini", "[START]\nVOLUME=3\n");
+    // A folder standing where the new file would be renamed to refuses the write,
+    // whoever runs the test.
+    QDir().mkpath(folder.path("blocked/config.ini"));
+    IniFile blocked(folder.path("blocked/config.ini"));
+    try {
+        blocked.WriteInteger("START", "VOLUME", 1);
+        FAIL() << "the write did not fail";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Unable to write to " + folder.path("blocked/config.ini"));
+    }
+    IniFile missingFolder(folder.path("nowhere/config.ini"));
+    EXPECT_THROW(missingFolder.WriteInteger("START", "VOLUME", 1), FileError);
+    EXPECT_EQ(folder.read("config.ini"), "[START]\nVOLUME=3\n");
+}
+
+}  // namespace

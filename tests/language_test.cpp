@@ -1,0 +1,150 @@
+#include "app/Errors.h"
+#include "app/Language.h"
+#include "PlayerFixture.h"
+
+#include <QAction>
+
+namespace {
+
+QByteArray Lines(int count, const char *eol)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i) out += "text " + QByteArray::number(i) + eol;
+    return out;
+}
+
+TEST(Language, WindowsAndUnixLineEndsGiveTheSameTexts)
+{
+    PlayerState a, b;
+    TestFolder fa, fb;
+    fa.write("res/lang1.txt", Lines(35, "\r\n"));
+    fb.write("res/lang1.txt", Lines(35, "\n"));
+    a.AppDir = fa.dir();
+    b.AppDir = fb.dir();
+    LoadLanguage(a);
+    LoadLanguage(b);
+    EXPECT_EQ(a.Texts, b.Texts);
+    EXPECT_EQ(a.Texts[0], "text 0");
+    EXPECT_EQ(a.Texts[34], "text 34");
+}
+
+TEST(Language, LinesAreTakenWholeAndMissingOnesAreEmpty)
+{
+    PlayerState s;
+    TestFolder folder;
+    // Blanks kept, a lone CR belongs to the text, the last line has no break,
+    // lines after the 35th are ignored elsewhere.
+    folder.write("res/lang1.txt", "  padded  \r\nwith\rcr\n\nÄrger über Öl");
+    s.AppDir = folder.dir();
+    s.Texts[20] = "old";
+    LoadLanguage(s);
+    EXPECT_EQ(s.Texts[0], "  padded  ");
+    EXPECT_EQ(s.Texts[1], "with\rcr");
+    EXPECT_EQ(s.Texts[2], "");
+    EXPECT_EQ(s.Texts[3], QString::fromUtf8("Ärger über Öl"));
+    for (int k = 4; k < TextCount; ++k) EXPECT_EQ(s.Texts[k], "") << k;
+}
+
+TEST(Language, ExtraLinesAreIgnored)
+{
+    PlayerState s;
+    TestFolder folder;
+    folder.write("res/lang1.txt", Lines(40, "\n"));
+    s.AppDir = folder.dir();
+    LoadLanguage(s);
+    EXPECT_EQ(s.Texts[34], "text 34");
+}
+
+TEST(Language, AFileThatCannotBeOpenedLeavesTheTexts)
+{
+    PlayerState s;
+    TestFolder folder;
+    s.AppDir = folder.dir();
+    s.LanguageIndex = 9;
+    s.Texts[5] = "kept";
+    try {
+        LoadLanguage(s);
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.text().startsWith("File not found")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(folder.path("res/lang9.txt")));
+    }
+    EXPECT_EQ(s.Texts[5], "kept");
+}
+
+TEST(Language, ShippedFilesServeEveryLine)
+{
+    for (const char *name : {"lang1.txt", "lang2.txt"}) {
+        QFile file(QStringLiteral(VELMOT_SOURCE_DIR "/res/") + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        EXPECT_FALSE(data.contains('\r')) << name;
+        EXPECT_EQ(QString::fromUtf8(data).toUtf8(), data) << name << " is UTF-8";
+        const QList<QByteArray> lines = data.split('\n');
+        ASSERT_EQ(lines.size(), 36) << name << " has 35 lines and a final break";
+        for (int k = 0; k < 35; ++k) {
+            EXPECT_FALSE(lines[k].isEmpty()) << name << " line " << k;
+            if (k != 6) EXPECT_FALSE(lines[k].endsWith(' ')) << name << " line " << k;
+        }
+        EXPECT_TRUE(lines[6].endsWith(' ')) << name << ": the extension follows line 6 directly";
+        EXPECT_LE(lines[0].size(), 15) << name << ": fits inside the language selector";
+    }
+}
+
+struct StepCase {
+    const char *name;
+    int index, count;
+    bool forward;
+    int expected;
+};
+
+class LanguageSelector : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(LanguageSelector, StepsWrapAtTheEndsOnly)
+{
+    const StepCase &c = GetParam();
+    PlayerFixture f;
+    for (int n = 1; n <= 5; ++n)
+        f.folder.write(QStringLiteral("res/lang%1.txt").arg(n),
+                       QByteArray(16, '\n') + "Captions " + QByteArray::number(n) + "\n");
+    f.folder.write("config.ini", QStringLiteral("[OPTIONS]\nLANGUAGE=%1\nLANGUAGE_MAX=%2\n")
+                                     .arg(c.index)
+                                     .arg(c.count)
+                                     .toUtf8());
+    ASSERT_TRUE(f.start());
+    f.playForm().setWindowTitle("stale");
+    f.cinemaForm().setWindowTitle("stale");
+    if (c.forward) SelectNextLanguage(f.state(), f.playForm(), f.cinemaForm());
+    else SelectPreviousLanguage(f.state(), f.playForm(), f.cinemaForm());
+    EXPECT_EQ(f.state().LanguageIndex, c.expected);
+    EXPECT_EQ(f.playForm().windowTitle(), "Captions " + QString::number(c.expected));
+    EXPECT_EQ(f.cinemaForm().windowTitle(), "") << "line 17 of the test files is empty";
+    EXPECT_EQ(f.mainForm().windowTitle(), "velmot");
+    f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LanguageSelector,
+    ::testing::Values(StepCase{"next", 1, 3, true, 2}, StepCase{"next_wraps", 3, 3, true, 1},
+                      StepCase{"previous", 2, 3, false, 1},
+                      StepCase{"previous_wraps", 1, 3, false, 3},
+                      StepCase{"single_next", 1, 1, true, 1},
+                      StepCase{"single_previous", 1, 1, false, 1},
+                      StepCase{"beyond_count_left", 5, 2, false, 4},
+                      StepCase{"beyond_count_right", 5, 2, true, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Language, AFailedChangeKeepsTheOldTextsAndTheNewNumber)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini", "[OPTIONS]\nLANGUAGE_MAX=3\nLANGUAGE=2\n");
+    ASSERT_TRUE(f.start());
+    EXPECT_THROW(SelectNextLanguage(f.state(), f.playForm(), f.cinemaForm()), FileError);
+    EXPECT_EQ(f.state().LanguageIndex, 3);
+    EXPECT_EQ(f.state().Texts[16], "Wiedergabeliste");
+    EXPECT_EQ(f.playForm().windowTitle(), "Wiedergabeliste");
+    f.stop();
+    EXPECT_TRUE(f.folder.read("config.ini").contains("LANGUAGE=3\n"));
+}
+
+}  // namespace

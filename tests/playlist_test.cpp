@@ -1,0 +1,204 @@
+#include "app/Errors.h"
+#include "playlist/PathNames.h"
+#include "playlist/PlaylistFile.h"
+#include "PlayerFixture.h"
+
+#include <QListView>
+
+namespace {
+
+using Items = QList<QByteArray>;
+
+struct ParseCase {
+    const char *name;
+    QByteArray data;
+    Items expected;
+};
+
+class PlaylistReader : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(PlaylistReader, SplitsLinesTheWayTheFormatSays)
+{
+    EXPECT_EQ(ParsePlaylist(GetParam().data), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlaylistReader,
+    ::testing::Values(
+        ParseCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
+        ParseCase{"lf", "a\nb\n", {"a", "b"}},
+        ParseCase{"cr", "a\rb\r", {"a", "b"}},
+        ParseCase{"lf_cr_is_two_breaks", "a\n\rb", {"a", "", "b"}},
+        ParseCase{"no_final_break", "a\r\nb", {"a", "b"}},
+        ParseCase{"empty_middle_line", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        ParseCase{"nul_ends_the_text", QByteArray("a\r\nb\0c\r\nd\r\n", 11), {"a", "b"}},
+        ParseCase{"empty", "", {}},
+        ParseCase{"only_a_break", "\r\n", {""}},
+        ParseCase{"blanks_kept", " a b \r\n", {" a b "}},
+        ParseCase{"not_utf8_kept", "/m\xE4nner/\xFF.mp3\r\n", {"/m\xE4nner/\xFF.mp3"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlaylistWriter, EveryItemEndsWithCrLfAndAnEmptyListIsEmpty)
+{
+    EXPECT_EQ(FormatPlaylist({"a", "", "http://x/y"}), "a\r\n\r\nhttp://x/y\r\n");
+    EXPECT_EQ(FormatPlaylist({}), QByteArray());
+    const Items odd = {"/m\xE4nner/\xFF.mp3", " spaced ", ""};
+    EXPECT_EQ(ParsePlaylist(FormatPlaylist(odd)), odd);
+}
+
+TEST(PlaylistWriter, ReplacesTheFileAndReportsWhatItCannotWrite)
+{
+    TestFolder folder;
+    folder.write("list.velmot", "old\r\nlonger old content\r\n");
+    WritePlaylistFile(folder.path("list.velmot"), {"new"});
+    EXPECT_EQ(folder.read("list.velmot"), "new\r\n");
+    EXPECT_THROW(WritePlaylistFile(folder.path("missing/list.velmot"), {"x"}), FileError);
+    EXPECT_THROW(ReadPlaylistFile(folder.path("missing.velmot")), FileError);
+}
+
+TEST(PathNames, DisplayNameAndFileExtension)
+{
+    struct Case {
+        QByteArray path, name, ext;
+    };
+    const Case cases[] = {
+        {"/music/Song.MP3", "Song.MP3", ".MP3"},
+        {"song", "song", ""},
+        {"/music/", "", ""},
+        {"/music.d/noext", "noext", ""},
+        {"/a/archive.tar.gz", "archive.tar.gz", ".gz"},
+        {"/a/.hidden", ".hidden", ".hidden"},
+        {"http://radio.example/live.mp3", "live.mp3", ".mp3"},
+        {"mms://host", "host", ""},
+        {"C:\\win\\x.wav", "C:\\win\\x.wav", ".wav"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(DisplayName(c.path), c.name) << c.path.toStdString();
+        EXPECT_EQ(FileExtension(c.path), c.ext) << c.path.toStdString();
+    }
+}
+
+TEST(PathNames, ParseExtensions)
+{
+    struct Case {
+        QByteArray filter;
+        Items expected;
+    };
+    const Case cases[] = {
+        {DefaultExtensionFilter,
+         {".velmot", ".mkv", ".mp3", ".wma", ".wav", ".vob", ".avi", ".mpg", ".mp4", ".mov", ".mpeg",
+          ".flv", ".wmv", ".qt"}},
+        {"*.mp3;*.wav", {".mp3"}},
+        {"", {}},
+        {"*.tar.gz;", {".tar.gz", ".gz"}},
+        {"*.;", {"."}},
+        {"*.a; *.b;*.a;", {".a", ".b", ".a"}},
+        {"no dots;", {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(ParseExtensions(c.filter), c.expected) << c.filter.toStdString();
+
+    const Items ext = ParseExtensions(AsciiLower("*.MP3;*.Wav;"));
+    EXPECT_TRUE(IsSupportedExtension(ext, AsciiLower(FileExtension("/x/LOUD.Mp3"))));
+    EXPECT_FALSE(IsSupportedExtension(ext, ".MP3")) << "the caller lower-cases";
+    EXPECT_FALSE(IsSupportedExtension({}, ".mp3"));
+    EXPECT_EQ(AsciiLower("ÄB"), "Äb") << "only ASCII letters change";
+}
+
+TEST(TrackLists, TheDefaultPlaylistLoadsAndSavesByteForByte)
+{
+    PlayerFixture f;
+    const QByteArray file = "/m\xE4nner/\xFF.mp3\r\n\r\nhttp://radio.example/live\nrelative/b.wav";
+    f.folder.write("playlist.velmot", file);
+    ASSERT_TRUE(f.start());
+    TplayForm &play = f.playForm();
+    ASSERT_EQ(play.ListBox1.Items.size(), 4);
+    EXPECT_EQ(play.NameModel->rowCount(), 4);
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.state().CurrentFile, "/m\xE4nner/\xFF.mp3");
+    EXPECT_EQ(play.ListBox1.ItemIndex, 0);
+    EXPECT_EQ(play.ListBox2Selection(), 0);
+    const auto shown = [&](int row) { return play.NameModel->index(row).data().toString(); };
+    EXPECT_EQ(shown(0), QString::fromUtf8("\xEF\xBF\xBD.mp3"));
+    EXPECT_EQ(shown(1), "");
+    EXPECT_EQ(shown(2), "live");
+    EXPECT_EQ(shown(3), "b.wav");
+    f.stop();
+    EXPECT_EQ(f.folder.read("playlist.velmot"),
+              "/m\xE4nner/\xFF.mp3\r\n\r\nhttp://radio.example/live\r\nrelative/b.wav\r\n");
+}
+
+TEST(TrackLists, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
+{
+    PlayerFixture f;
+    f.folder.write("playlist.velmot", "");
+    ASSERT_TRUE(f.start());
+    f.state().CurrentFile = "/kept.mp3";
+    f.playForm().LoadDefaultPlaylist();
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.state().CurrentFile, "/kept.mp3");
+    EXPECT_EQ(f.playForm().ListBox2Selection(), -1);
+    f.stop();
+}
+
+TEST(TrackLists, AnUnreadableDefaultPlaylistIsReported)
+{
+    PlayerFixture f;
+    QDir().mkpath(f.folder.path("playlist.velmot"));  // a folder cannot be read as a file
+    ASSERT_TRUE(f.start());
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot"));
+    EXPECT_EQ(f.playForm().windowTitle(), "playlist") << "the later creation steps are skipped";
+    f.player->Shutdown();
+}
+
+TEST(TrackLists, SelectionAndTheCurrentFileFollowTheCursor)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    TplayForm &play = f.playForm();
+    for (const char *p : {"/a.mp3", "/a.mp3", "/c.mp3"}) play.AddTrack(p);
+    EXPECT_EQ(play.ListBox1.Items.size(), 3) << "the same path twice gives two tracks";
+
+    f.state().CurrentIndex = 2;
+    play.SelectIndex();
+    EXPECT_EQ(play.ListBox1.ItemIndex, 2);
+    EXPECT_EQ(play.ListBox2Selection(), 2);
+    play.TakeCurrentFile();
+    EXPECT_EQ(f.state().CurrentFile, "/c.mp3");
+
+    for (int outside : {3, -1}) {
+        f.state().CurrentIndex = outside;
+        play.SelectIndex();
+        EXPECT_EQ(play.ListBox1.ItemIndex, -1);
+        EXPECT_EQ(play.ListBox2Selection(), -1);
+        try {
+            play.TakeCurrentFile();
+            ADD_FAILURE() << "no index error for " << outside;
+        } catch (const IndexError &e) {
+            EXPECT_TRUE(e.text().contains(QString::number(outside)));
+        }
+        EXPECT_EQ(f.state().CurrentFile, "/c.mp3");
+    }
+    f.stop();
+}
+
+TEST(TrackLists, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    TplayForm &play = f.playForm();
+    play.AddTrack("/first.mp3");
+    f.folder.write("other.velmot", "/dir/\r\nnested.velmot\r\n/x.txt");
+    play.AppendPlaylistFile(f.folder.path("other.velmot"));
+    EXPECT_EQ(play.ListBox1.Items, (Items{"/first.mp3", "/dir/", "nested.velmot", "/x.txt"}));
+    EXPECT_EQ(play.ListBox3.Items, (Items{"/dir/", "nested.velmot", "/x.txt"}));
+    EXPECT_EQ(play.NameModel->rowCount(), 4);
+    EXPECT_EQ(play.NameModel->index(1).data().toString(), "");
+
+    EXPECT_THROW(play.AppendPlaylistFile(f.folder.path("missing.velmot")), FileError);
+    EXPECT_EQ(play.ListBox1.Items.size(), 4);
+    f.stop();
+}
+
+}  // namespace

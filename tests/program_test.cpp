@@ -1,0 +1,117 @@
+// The real program, copied with its res/ to a fresh folder, started on the
+// display and ended the way a desktop ends it.
+#include "TestFolder.h"
+
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+
+namespace {
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
+            << "needs a display: run it through scripts/test, which starts Xvfb";
+        const QString build = QStringLiteral(VELMOT_BINARY_DIR);
+        ASSERT_TRUE(QFile::copy(build + "/velmot", folder.path("velmot")));
+        QFile::setPermissions(folder.path("velmot"), QFile::ReadOwner | QFile::ExeOwner);
+        for (const QString &name : QDir(build + "/res").entryList(QDir::Files))
+            QFile::copy(build + "/res/" + name, folder.path("res/" + name));
+    }
+
+    // Starts the program from another folder, lets it come up, and sends `signal`.
+    int runAndSignal(int signal, const QStringList &args = {})
+    {
+        QProcess process;
+        process.setWorkingDirectory(QDir::rootPath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(env);
+        process.start(folder.path("velmot"), args);
+        if (!process.waitForStarted(5000)) return -100;
+        process.waitForFinished(1500);  // comes up, or ends at once on a start-up error
+        if (process.state() == QProcess::Running) ::kill(pid_t(process.processId()), signal);
+        if (!process.waitForFinished(10000)) {
+            process.kill();
+            return -200;
+        }
+        output = process.readAllStandardError();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
+    }
+
+    TestFolder folder;
+    QByteArray output;
+};
+
+TEST_F(Program, SigtermSavesTheSettingsAndThePlaylistExactly)
+{
+    folder.write("config.ini",
+                 "[START]\r\n"
+                 "START_VELMOT=41\r\n"
+                 "MAIN_WINDOW_VISIBLE=1\r\n"
+                 "PLAYLIST_VISIBLE=1\r\n"
+                 "LEFT_MAIN_WINDOW=200\r\n"
+                 "TOP_MAIN_WINDOW=150\r\n"
+                 "LEFT_PLAYLIST_WINDOW=210\r\n"
+                 "TOP_PLAYLIST_WINDOW=400\r\n"
+                 "WIDTH_PLAYLIST_WINDOW=500\r\n"
+                 "HEIGHT_PLAYLIST_WINDOW=300\r\n"
+                 "; the user's own note\r\n"
+                 "[OPTIONS]\r\n"
+                 "PLAYLIST_WINDOW_COLOR=0xFF0000\r\n"
+                 "PLAY_TYPE=random\r\n");
+    const QByteArray playlist = "/m\xE4nner/\xFF song.mp3\r\nhttp://radio.example/live\r\n\r\n/b.wav\r\n";
+    folder.write("playlist.velmot", playlist);
+
+    EXPECT_EQ(runAndSignal(SIGTERM), 0) << output.toStdString();
+    EXPECT_EQ(folder.read("playlist.velmot"), playlist);
+    EXPECT_EQ(folder.read("config.ini").toStdString(),
+              "[START]\r\n"
+              "START_VELMOT=42\r\n"
+              "MAIN_WINDOW_VISIBLE=1\r\n"
+              "PLAYLIST_VISIBLE=1\r\n"
+              "LEFT_MAIN_WINDOW=200\r\n"
+              "TOP_MAIN_WINDOW=150\r\n"
+              "LEFT_PLAYLIST_WINDOW=210\r\n"
+              "TOP_PLAYLIST_WINDOW=400\r\n"
+              "WIDTH_PLAYLIST_WINDOW=500\r\n"
+              "HEIGHT_PLAYLIST_WINDOW=300\r\n"
+              "; the user's own note\r\n"
+              "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;\r\n"
+              "VOLUME=4\r\n"
+              "PLAYLIST_WINDOW_STATE=WSNORMAL\r\n"
+              "[OPTIONS]\r\n"
+              "PLAYLIST_WINDOW_COLOR=16711680\r\n"
+              "PLAY_TYPE=RANDOM\r\n"
+              "SKIN_MAIN_WINDOW=1\r\n"
+              "SKIN_MAIN_WINDOW_MAX=3\r\n"
+              "LANGUAGE=1\r\n"
+              "LANGUAGE_MAX=2\r\n"
+              "PLAYLIST_WINDOW_TEXT_COLOR=0\r\n"
+              "START_VIDEO_CANVAS=1\r\n"
+              "FILE_NAME_RUN=1\r\n");
+}
+
+TEST_F(Program, AFirstRunCreatesBothFiles)
+{
+    EXPECT_EQ(runAndSignal(SIGINT), 0) << output.toStdString();
+    const QByteArray config = folder.read("config.ini");
+    EXPECT_TRUE(config.startsWith("[START]\nPLAYLIST_VISIBLE=0\nMAIN_WINDOW_VISIBLE=1\n"))
+        << config.toStdString();
+    EXPECT_EQ(config.count('\n'), 23) << "two sections and 21 keys";
+    EXPECT_EQ(folder.read("playlist.velmot"), QByteArray());
+}
+
+TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
+{
+    folder.write("config.ini", "[OPTIONS]\nLANGUAGE=9\n");
+    // The error box waits for the user; the signal then ends the program.
+    const int code = runAndSignal(SIGKILL);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(folder.read("config.ini"), "[OPTIONS]\nLANGUAGE=9\n");
+    EXPECT_FALSE(folder.exists("playlist.velmot"));
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include "PlayerFixture.h"
+
+namespace {
+
+// What a first run leaves behind: every key, in the order they were first written.
+const QByteArray FirstRunFile =
+    "[START]\n"
+    "PLAYLIST_VISIBLE=0\n"
+    "MAIN_WINDOW_VISIBLE=1\n"
+    "WIDTH_PLAYLIST_WINDOW=530\n"
+    "HEIGHT_PLAYLIST_WINDOW=320\n"
+    "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;\n"
+    "START_VELMOT=1\n"
+    "LEFT_MAIN_WINDOW=100\n"
+    "TOP_MAIN_WINDOW=100\n"
+    "LEFT_PLAYLIST_WINDOW=95\n"
+    "TOP_PLAYLIST_WINDOW=290\n"
+    "VOLUME=4\n"
+    "PLAYLIST_WINDOW_STATE=WSNORMAL\n"
+    "[OPTIONS]\n"
+    "SKIN_MAIN_WINDOW=1\n"
+    "SKIN_MAIN_WINDOW_MAX=3\n"
+    "LANGUAGE=1\n"
+    "LANGUAGE_MAX=2\n"
+    "PLAYLIST_WINDOW_COLOR=16777215\n"
+    "PLAYLIST_WINDOW_TEXT_COLOR=0\n"
+    "START_VIDEO_CANVAS=1\n"
+    "PLAY_TYPE=CIRCLE\n"
+    "FILE_NAME_RUN=1\n";
+
+TEST(Settings, FirstRunStartsWithTheDefaultsAndWritesEveryKey)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    PlayerState &s = f.state();
+    EXPECT_EQ(s.VolumeLevel, 4);
+    EXPECT_EQ(s.SkinIndex, 1);
+    EXPECT_EQ(s.SkinCount, 3);
+    EXPECT_EQ(s.LanguageIndex, 1);
+    EXPECT_EQ(s.LanguageCount, 2);
+    EXPECT_EQ(s.PlayType, "CIRCLE");
+    EXPECT_TRUE(s.ScrollNames);
+    EXPECT_TRUE(s.AutoShowVideo);
+    EXPECT_EQ(s.PlaylistColor, 0xFFFFFFu);
+    EXPECT_EQ(s.PlaylistTextColor, 0u);
+    EXPECT_EQ(s.LastResult, 1);
+    EXPECT_EQ(s.ActiveScreen, 1);
+    EXPECT_EQ(s.LaunchCount, 1);
+    EXPECT_LE(s.ArtIndex, 3);
+    EXPECT_EQ(s.Extensions.size(), 14);
+    EXPECT_FALSE(f.folder.exists("config.ini")) << "nothing is written at start";
+
+    f.stop();
+    EXPECT_EQ(f.folder.read("config.ini"), FirstRunFile);
+    EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
+    EXPECT_TRUE(f.boxes.Errors.isEmpty()) << f.boxes.Errors.join('\n').toStdString();
+}
+
+TEST(Settings, ValuesAreReadInTheirFormsAndWrittenBackInOurs)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini",
+                   "; kept as it is\n"
+                   "[start]\n"
+                   "volume=3\n"
+                   "START_VELMOT=41\n"
+                   "EXT_OPEN_VELMOT=*.MP3;*.Velmot;*.FLAC\n"
+                   "PLAYLIST_WINDOW_STATE=wsMaximized\n"
+                   "MY_OWN_KEY=stays\n"
+                   "[OPTIONS]\n"
+                   "PLAYLIST_WINDOW_COLOR=0xFF0000\n"
+                   "PLAYLIST_WINDOW_TEXT_COLOR=$0000FF\n"
+                   "FILE_NAME_RUN=2\n"
+                   "START_VIDEO_CANVAS=yes\n"
+                   "PLAY_TYPE=random\n"
+                   "LANGUAGE=2\n"
+                   "SKIN_MAIN_WINDOW=0\n");
+    ASSERT_TRUE(f.start());
+    PlayerState &s = f.state();
+    EXPECT_EQ(s.VolumeLevel, 3);
+    EXPECT_EQ(s.LaunchCount, 42);
+    EXPECT_EQ(s.ExtensionFilter, "*.mp3;*.velmot;*.flac");
+    EXPECT_EQ(s.Extensions, (QList<QByteArray>{".mp3", ".velmot"})) << "the last pattern lacks its ';'";
+    EXPECT_EQ(s.PlaylistState, "WSMAXIMIZED");
+    EXPECT_TRUE(f.playForm().windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(s.PlaylistColor, 16711680u);
+    EXPECT_EQ(s.PlaylistTextColor, 255u);
+    EXPECT_EQ(f.playForm().ListBox2->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(f.playForm().ListBox2->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_TRUE(s.ScrollNames);
+    EXPECT_TRUE(s.AutoShowVideo);
+    EXPECT_EQ(s.PlayType, "RANDOM");
+    EXPECT_EQ(s.LanguageIndex, 2);
+    EXPECT_EQ(s.Texts[16], "Wiedergabeliste");
+    EXPECT_EQ(s.SkinIndex, 0) << "taken as it stands";
+
+    f.stop();
+    const QByteArray file = f.folder.read("config.ini");
+    for (const char *line : {"; kept as it is\n", "[start]\n", "volume=3\n", "START_VELMOT=42\n",
+                             "EXT_OPEN_VELMOT=*.mp3;*.velmot;*.flac\n", "MY_OWN_KEY=stays\n",
+                             "PLAYLIST_WINDOW_STATE=WSMAXIMIZED\n",
+                             "PLAYLIST_WINDOW_COLOR=16711680\n", "PLAYLIST_WINDOW_TEXT_COLOR=255\n",
+                             "FILE_NAME_RUN=1\n", "START_VIDEO_CANVAS=1\n", "PLAY_TYPE=RANDOM\n",
+                             "LANGUAGE=2\n", "SKIN_MAIN_WINDOW=0\n"})
+        EXPECT_TRUE(file.contains(line)) << line << "\nin\n" << file.toStdString();
+    EXPECT_EQ(file.count("volume="), 1) << "the key keeps its one line, whatever its case";
+    EXPECT_EQ(file.count("VOLUME="), 0);
+}
+
+TEST(Settings, StateNamesAndVisibilityComeFromTheLiveWindows)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini",
+                   "[START]\nPLAYLIST_WINDOW_STATE=WSFOO\nPLAYLIST_VISIBLE=1\n"
+                   "LEFT_PLAYLIST_WINDOW=300\nTOP_PLAYLIST_WINDOW=310\n"
+                   "WIDTH_PLAYLIST_WINDOW=400\nHEIGHT_PLAYLIST_WINDOW=250\n");
+    ASSERT_TRUE(f.start());
+    EXPECT_TRUE(f.playForm().isVisible());
+    EXPECT_EQ(f.playForm().size(), QSize(400, 250));
+    EXPECT_EQ(f.state().PlaylistState, "WSFOO");
+
+    // The user moves things while the player runs.
+    f.mainForm().move(40, 50);
+    f.playForm().move(60, 70);
+    f.playForm().resize(333, 222);
+    f.state().VolumeLevel = 6;
+    f.stop();
+
+    const QByteArray file = f.folder.read("config.ini");
+    for (const char *line : {"PLAYLIST_WINDOW_STATE=WSNORMAL\n", "PLAYLIST_VISIBLE=1\n",
+                             "LEFT_MAIN_WINDOW=40\n", "TOP_MAIN_WINDOW=50\n",
+                             "LEFT_PLAYLIST_WINDOW=60\n", "TOP_PLAYLIST_WINDOW=70\n",
+                             "WIDTH_PLAYLIST_WINDOW=333\n", "HEIGHT_PLAYLIST_WINDOW=222\n",
+                             "VOLUME=6\n"})
+        EXPECT_TRUE(file.contains(line)) << line << "\nin\n" << file.toStdString();
+}
+
+TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
+{
+    TestFolder folder;
+    for (int run = 1; run <= 3; ++run) {
+        RecordingMessageBoxes boxes;
+        Player player({folder.dir(), folder.dir()}, boxes);
+        ASSERT_TRUE(player.Start());
+        player.mainForm->close();
+        player.Shutdown();
+        EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=" + QByteArray::number(run)));
+    }
+}
+
+TEST(Settings, AFailedSettingsWriteIsReportedAndThePlaylistStillSaved)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    f.playForm().AddTrack("/music/a.mp3");
+    // A folder where config.ini should be: every write of it is refused.
+    QDir().mkpath(f.folder.path("config.ini"));
+    f.stop();
+    ASSERT_FALSE(f.boxes.Errors.isEmpty());
+    EXPECT_EQ(f.boxes.Errors.first(), "Unable to write to " + f.folder.path("config.ini") + ".");
+    EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/a.mp3\r\n");
+    EXPECT_FALSE(f.player->mainForm) << "the shutdown completed";
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+#include "PlayerFixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+TEST(Startup, WindowsComeUpWhereAndHowTheSettingsSay)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    TmainForm &main = f.mainForm();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(main.size(), QSize(530, 139));
+    EXPECT_EQ(main.minimumSize(), main.maximumSize()) << "the main window cannot be resized";
+    EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(main.pos(), QPoint(100, 100));
+    EXPECT_EQ(main.windowTitle(), "velmot");
+    EXPECT_TRUE(main.Timer1.isActive());
+    EXPECT_EQ(main.Timer1.interval(), 30);
+    EXPECT_TRUE(main.Timer2.isActive());
+    EXPECT_EQ(main.Timer2.interval(), 100);
+
+    TplayForm &play = f.playForm();
+    EXPECT_FALSE(play.isVisible());
+    EXPECT_EQ(play.pos(), QPoint(95, 290));
+    EXPECT_EQ(play.size(), QSize(530, 320));
+    EXPECT_EQ(play.windowTitle(), f.state().Texts[16]);
+    EXPECT_EQ(play.s1->text(), "Add tracks");
+    EXPECT_EQ(play.velmot1->text(), "velmot");
+    EXPECT_EQ(play.playlistoptions1->title(), f.state().Texts[32]);
+    EXPECT_EQ(play.backgroundcolor1->text(), f.state().Texts[34]);
+
+    TcinemaForm &cinema = f.cinemaForm();
+    EXPECT_FALSE(cinema.isVisible());
+    EXPECT_EQ(cinema.pos(), QPoint(0, 0));
+    EXPECT_EQ(cinema.size(), QSize(640, 480));
+    EXPECT_EQ(cinema.windowTitle(), f.state().Texts[17]);
+    EXPECT_EQ(cinema.pause1->text(), f.state().Texts[24]);
+    EXPECT_EQ(cinema.fullscreen1->text(), f.state().Texts[25]);
+    f.stop();
+}
+
+struct VisibilityCase {
+    const char *name;
+    int mainSetting;        // MAIN_WINDOW_VISIBLE
+    int playlistSetting;    // PLAYLIST_VISIBLE
+    bool mainShownAfterTick;
+    bool playlistShown;
+};
+
+class StartupVisibility : public ::testing::TestWithParam<VisibilityCase> {};
+
+TEST_P(StartupVisibility, TheFirstFrameTickAppliesTheSavedVisibility)
+{
+    const VisibilityCase &c = GetParam();
+    PlayerFixture f;
+    f.folder.write("config.ini", QStringLiteral("[START]\nMAIN_WINDOW_VISIBLE=%1\nPLAYLIST_VISIBLE=%2\n")
+                                     .arg(c.mainSetting)
+                                     .arg(c.playlistSetting)
+                                     .toUtf8());
+    ASSERT_TRUE(f.start());
+    EXPECT_TRUE(f.mainForm().isVisible()) << "shown when the loop starts";
+    f.mainForm().Timer1Timer();
+    EXPECT_EQ(f.mainForm().isVisible(), c.mainShownAfterTick);
+    EXPECT_EQ(f.playForm().isVisible(), c.playlistShown);
+    EXPECT_TRUE(f.state().StartupApplied);
+
+    // Only the first tick acts.
+    f.mainForm().setVisible(!c.mainShownAfterTick);
+    f.mainForm().Timer1Timer();
+    EXPECT_EQ(f.mainForm().isVisible(), !c.mainShownAfterTick);
+    f.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartupVisibility,
+    ::testing::Values(VisibilityCase{"hidden_beside_the_playlist", 0, 1, false, true},
+                      VisibilityCase{"never_hide_the_last_window", 0, 0, true, false},
+                      VisibilityCase{"never_hide_the_last_window_2", 0, 2, true, false},
+                      VisibilityCase{"shown", 1, 0, true, false},
+                      VisibilityCase{"other_values_leave_it_shown", 2, 1, true, true},
+                      VisibilityCase{"negative_leaves_it_shown", -1, 0, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Startup, AHiddenMainWindowIsShownAgainByItsFirstTickWhenWanted)
+{
+    // A folder scan during the playlist's creation can tick before the window is shown.
+    PlayerFixture f;
+    f.folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\n");
+    ASSERT_TRUE(f.start());
+    f.mainForm().hide();
+    f.mainForm().Timer1Timer();
+    EXPECT_TRUE(f.mainForm().isVisible());
+    f.stop();
+}
+
+TEST(Startup, AMissingLanguageFileEndsTheStartAndWritesNothing)
+{
+    PlayerFixture f;
+    const QByteArray settings = "[OPTIONS]\nLANGUAGE=7\n";
+    f.folder.write("config.ini", settings);
+    f.folder.write("playlist.velmot", "/a.mp3\r\n");
+    EXPECT_FALSE(f.start());
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains(f.folder.path("res/lang7.txt")))
+        << f.boxes.Errors[0].toStdString();
+    EXPECT_FALSE(f.player->playForm) << "no further window is made";
+    f.player->Shutdown();
+    EXPECT_EQ(f.folder.read("config.ini"), settings);
+    EXPECT_EQ(f.folder.read("playlist.velmot"), "/a.mp3\r\n");
+}
+
+TEST(Startup, ClosingThePlaylistWindowOnlyHidesItWhileTheMainWindowShows)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini", "[START]\nPLAYLIST_VISIBLE=1\nMAIN_WINDOW_VISIBLE=1\n");
+    ASSERT_TRUE(f.start());
+    f.playForm().close();
+    EXPECT_FALSE(f.playForm().isVisible());
+    EXPECT_FALSE(f.mainForm().IsClosed());
+    EXPECT_FALSE(f.folder.exists("playlist.velmot"));
+    f.stop();
+    EXPECT_TRUE(f.folder.read("config.ini").contains("PLAYLIST_VISIBLE=0\n"));
+}
+
+TEST(Startup, ClosingThePlaylistWindowWithTheMainWindowHiddenEndsTheProgram)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini", "[START]\nPLAYLIST_VISIBLE=1\nMAIN_WINDOW_VISIBLE=0\n");
+    ASSERT_TRUE(f.start());
+    f.mainForm().Timer1Timer();
+    ASSERT_FALSE(f.mainForm().isVisible());
+    f.playForm().AddTrack("/music/b.mp3");
+    f.playForm().close();
+    EXPECT_TRUE(f.mainForm().IsClosed());
+    EXPECT_FALSE(f.playForm().isVisible());
+    EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/b.mp3\r\n");
+    f.player->Shutdown();
+    const QByteArray file = f.folder.read("config.ini");
+    EXPECT_TRUE(file.contains("PLAYLIST_VISIBLE=1\n")) << file.toStdString();
+    EXPECT_TRUE(file.contains("MAIN_WINDOW_VISIBLE=0\n")) << file.toStdString();
+}
+
+TEST(Startup, TheCloseRunsOnce)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    f.mainForm().close();
+    f.playForm().AddTrack("/late.mp3");
+    f.mainForm().close();  // a second request changes nothing
+    EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
+    f.player->Shutdown();
+}
+
+TEST(Startup, EachFrameTickCountsForTheNameScroller)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    const int before = f.state().ScrollTicks;
+    f.mainForm().Timer1Timer();
+    f.mainForm().Timer1Timer();
+    EXPECT_EQ(f.state().ScrollTicks, before + 2);
+    f.stop();
+}
+
+TEST(Startup, OneSeedGivesOneSequence)
+{
+    PlayerState a, b;
+    a.Rng.seed(7);
+    b.Rng.seed(7);
+    std::array<int, 50> seen{};
+    for (int i = 0; i < 50; ++i) {
+        const int r = Random(a, 4);
+        EXPECT_EQ(r, Random(b, 4));
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, 4);
+        seen[r]++;
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(seen[k], 0) << "every index can be drawn: " << k;
+}
+
+TEST(Startup, InRectLeavesTheBorderLinesOutside)
+{
+    EXPECT_TRUE(InRect(171, 99, 206, 134, 172, 100));
+    EXPECT_TRUE(InRect(171, 99, 206, 134, 205, 133));
+    EXPECT_FALSE(InRect(171, 99, 206, 134, 171, 120));
+    EXPECT_FALSE(InRect(171, 99, 206, 134, 206, 120));
+    EXPECT_FALSE(InRect(171, 99, 206, 134, 180, 99));
+    EXPECT_FALSE(InRect(171, 99, 206, 134, 180, 134));
+}
+
+}  // namespace

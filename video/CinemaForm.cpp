@@ -1,0 +1,69 @@
+#include "video/CinemaForm.h"
+
+#include "app/PlayerState.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+// Where no picture covers the panel it shows the player's name.
+class VideoPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0x3A, 0x6E, 0xA5));
+        painter.setPen(Qt::white);
+        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("velmot cinema"));
+    }
+};
+}  // namespace
+
+TcinemaForm::TcinemaForm(PlayerState &state) : QWidget(nullptr, Qt::Window), State(state)
+{
+    setWindowTitle(QStringLiteral("cinema"));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    Panel1 = new VideoPanel(this);
+    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu1 = new QMenu(this);
+    pause1 = PopupMenu1->addAction(QStringLiteral("pause"));
+    fullscreen1 = PopupMenu1->addAction(QStringLiteral("full-screen"));
+    connect(Panel1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
+}
+
+TcinemaForm::~TcinemaForm() = default;
+
+void TcinemaForm::FormCreate()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Panel1);
+    move(0, 0);
+    resize(640, 480);
+    SetCaptions(State.Texts);
+}
+
+void TcinemaForm::SetCaptions(const std::array<QString, 35> &texts)
+{
+    pause1->setText(texts[24]);
+    fullscreen1->setText(texts[25]);
+    setWindowTitle(texts[17]);
+}
+
+void TcinemaForm::closeEvent(QCloseEvent *event)
+{
+    // The close box only hides the window; playback goes on.
+    event->ignore();
+    hide();
+}

@@ -1,0 +1,5 @@
+#pragma once
+struct PlayerState;
+
+// Hides a still cursor over a full-screen video (frame tick, step 2).
+void UpdateIdleCursor(PlayerState &state);
