@@ -3,6 +3,7 @@
 #include "app/ErrorReport.h"
 #include "app/Errors.h"
 #include "mainwindow/MainForm.h"
+#include "playback/PlaybackControl.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PlayForm.h"
@@ -23,12 +24,13 @@ Locations LocateFolders(const QString &programDir)
     return where;
 }
 
-Player::Player(const Locations &where, MessageBoxes &boxes) : boxes_(boxes)
+Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines)
+    : Boxes(boxes), Engines(engines)
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;
     SetErrorSink([this](const QString &text) {
-        boxes_.ShowError(text, mainForm ? mainForm->pos() : QPoint());
+        Boxes.ShowError(text, mainForm ? mainForm->pos() : QPoint());
     });
 }
 
@@ -40,6 +42,7 @@ Player::~Player()
 bool Player::Start()
 {
     mainForm = std::make_unique<TmainForm>(State);
+    mainForm->AttachPlayer(this);
     // Without its settings, language and skins the main window cannot run;
     // end here, before anything could overwrite what the user has.
     if (!Guarded([&] { mainForm->FormCreate(); })) {
@@ -68,6 +71,7 @@ void Player::Shutdown()
     mainForm->Timer2.stop();
     if (playForm) Guarded([&] { playForm->FormDestroy(); });
     Guarded([&] { mainForm->FormDestroy(); });
+    ReleaseMedia(State);
     cinemaForm.reset();
     mainForm->SetWindows(nullptr, nullptr);
     playForm.reset();

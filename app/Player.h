@@ -7,6 +7,7 @@
 #include <QString>
 #include <memory>
 
+class MediaEngineFactory;
 class MessageBoxes;
 class TmainForm;
 class TplayForm;
@@ -24,7 +25,7 @@ Locations LocateFolders(const QString &programDir);
 
 class Player {
 public:
-    Player(const Locations &where, MessageBoxes &boxes);
+    Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines);
     ~Player();
 
     // Creates the windows and shows the main one. False when start-up could
@@ -38,8 +39,9 @@ public:
     std::unique_ptr<TplayForm> playForm;
     std::unique_ptr<TcinemaForm> cinemaForm;
 
-private:
-    MessageBoxes &boxes_;
+    // Services of the desktop.
+    MessageBoxes &Boxes;
+    MediaEngineFactory &Engines;
 };
 
 // The application object: an error that escapes a handler is shown in the

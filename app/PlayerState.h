@@ -29,7 +29,13 @@ struct PlayerState {
     PlayerState &operator=(const PlayerState &) = delete;
 
     // --- Media: written by playback control and the playback monitor ---
-    std::unique_ptr<MediaEngine> Media;  // the open media; empty before the first open
+    std::unique_ptr<MediaEngine> Graph;  // the open media, owned; empty before the first open
+    // The parts of Graph obtained so far; null when not (yet) held.
+    MediaEngine *MediaControl = nullptr;   // run, pause, stop
+    MediaEngine *MediaEvent = nullptr;     // obtained with the media, never called
+    MediaEngine *VideoWindow = nullptr;    // the picture in the video window
+    MediaEngine *BasicAudio = nullptr;     // volume
+    MediaEngine *MediaPosition = nullptr;  // duration, position, seeking
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window

@@ -1,6 +1,7 @@
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBoxes.h"
+#include "platform/MpvEngine.h"
 #include "platform/SignalWatcher.h"
 
 #include <QByteArray>
@@ -21,12 +22,15 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The media engine renders in a context of its own whose textures the video window draws.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmotApplication app(argc, argv);
     // The media engine reads numbers the C way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
 
     QtMessageBoxes boxes;
-    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes);
+    MpvEngineFactory engines;
+    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines);
     if (!player.Start()) return 1;
 
     SignalWatcher endWatcher;

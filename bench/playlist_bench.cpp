@@ -2,6 +2,7 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/playlist_bench
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
+#include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PlayForm.h"
 
@@ -19,6 +20,7 @@ constexpr int TrackCount = 100000;
 struct Setup {
     QTemporaryDir dir;
     RecordingMessageBoxes boxes;
+    FakeMediaEngineFactory engines;
     std::unique_ptr<Player> player;
 
     Setup()
@@ -32,7 +34,7 @@ struct Setup {
             list.write("/home/someone/Music/Some Artist/Album " + QByteArray::number(i / 12) +
                        "/" + QByteArray::number(i % 12 + 1) + " - A Track With A Name.mp3\r\n");
         list.close();
-        player = std::make_unique<Player>(Locations{root, root}, boxes);
+        player = std::make_unique<Player>(Locations{root, root}, boxes, engines);
         player->Start();
         player->mainForm->Timer1.stop();
         player->mainForm->Timer2.stop();

@@ -7,7 +7,9 @@
 #include "mainwindow/Bitmaps.h"
 #include "platform/IniFile.h"
 #include "platform/MediaEngine.h"
+#include "playback/Monitor.h"
 #include "playback/Navigation.h"
+#include "playback/PlaybackControl.h"
 #include "playlist/PlayForm.h"
 #include "system/SleepTimer.h"
 #include "video/CinemaForm.h"
@@ -79,7 +81,7 @@ void TmainForm::Timer1Timer()
 {
     State.ScrollTicks += 1;
     UpdateIdleCursor(State);
-    SkipFailed(State);
+    if (player_) SkipFailed(*player_);
     ApplyStartupVisibility();
     SlideStep();
     SleepCountdown(State);
@@ -88,7 +90,7 @@ void TmainForm::Timer1Timer()
 
 void TmainForm::Timer2Timer()
 {
-    // Polls duration and position and applies the volume once playback exists.
+    if (player_) MonitorPlayback(*player_);
 }
 
 void TmainForm::ApplyStartupVisibility()
@@ -142,7 +144,7 @@ void TmainForm::closeEvent(QCloseEvent *event)
 
 void TmainForm::FormClose()
 {
-    State.Media.reset();
+    ReleaseMedia(State);
     const bool playlistShown = playForm_ && playForm_->isVisible();
     const bool mainShown = isVisible();
     // A settings file that cannot be written must not cost the user the playlist.

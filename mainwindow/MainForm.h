@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class Player;
 struct PlayerState;
 class TplayForm;
 class TcinemaForm;
@@ -19,6 +20,8 @@ public:
 
     // The other two windows, known once they exist.
     void SetWindows(TplayForm *playForm, TcinemaForm *cinemaForm);
+    // The program the window belongs to, for the commands it runs.
+    void AttachPlayer(Player *player) { player_ = player; }
 
     // Creation: fills the state from presets, config.ini and the language file.
     // Throws when start-up cannot complete.
@@ -49,6 +52,7 @@ protected:
 
 private:
     PlayerState &State;
+    Player *player_ = nullptr;
     TplayForm *playForm_ = nullptr;
     TcinemaForm *cinemaForm_ = nullptr;
     bool closed_ = false;

@@ -8,3 +8,10 @@ void QtMessageBoxes::ShowError(const QString &text, QPoint topLeft)
     box.move(topLeft);
     box.exec();
 }
+
+void QtMessageBoxes::ShowMessage(const QString &text, QPoint topLeft)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("velmot"), text, QMessageBox::Ok);
+    box.move(topLeft);
+    box.exec();
+}

@@ -10,15 +10,20 @@ public:
     virtual ~MessageBoxes() = default;
     // An error box titled "velmot" with the error icon.
     virtual void ShowError(const QString &text, QPoint topLeft) = 0;
+    // A plain message titled "velmot" with a single OK button.
+    virtual void ShowMessage(const QString &text, QPoint topLeft) = 0;
 };
 
 class QtMessageBoxes : public MessageBoxes {
 public:
     void ShowError(const QString &text, QPoint topLeft) override;
+    void ShowMessage(const QString &text, QPoint topLeft) override;
 };
 
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     void ShowError(const QString &text, QPoint) override { Errors.append(text); }
+    void ShowMessage(const QString &text, QPoint) override { Messages.append(text); }
     QStringList Errors;
+    QStringList Messages;
 };

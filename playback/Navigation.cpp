@@ -1,8 +1,74 @@
 #include "playback/Navigation.h"
 
-#include "app/PlayerState.h"
+#include "app/Player.h"
+#include "playback/PlaybackControl.h"
+#include "playlist/PlayForm.h"
 
-void SkipFailed(PlayerState &)
+namespace {
+
+int TrackCount(Player &player)
 {
-    // Nothing can fail to open before there is playback.
+    return int(player.playForm->ListBox1.Items.size());
+}
+
+// Every way of choosing ends the same: take the path, select it, play it.
+void PlayChosen(Player &player, bool acceptStreams)
+{
+    player.playForm->TakeCurrentFile();
+    player.playForm->SelectIndex();
+    PlayCurrent(player, acceptStreams);
+}
+
+void Step(Player &player, bool acceptStreams, int direction)
+{
+    PlayerState &s = player.State;
+    const int n = TrackCount(player);
+    if (n == 0) return;
+    s.CurrentIndex = s.PlayingIndex + direction;
+    if (s.CurrentIndex < 0) s.CurrentIndex = n - 1;
+    // The playing track may lie beyond a list shortened since it started.
+    else if (s.CurrentIndex > n - 1) s.CurrentIndex = direction > 0 ? 0 : n - 1;
+    if (s.PlayType == "RANDOM") s.CurrentIndex = Random(s, n);
+    // A step while paused plays the chosen track, not the paused one.
+    if (s.PlayState == 2) s.PlayState = 0;
+    PlayChosen(player, acceptStreams);
+}
+
+}  // namespace
+
+void StepBack(Player &player, bool acceptStreams)
+{
+    Step(player, acceptStreams, -1);
+}
+
+void StepForward(Player &player, bool acceptStreams)
+{
+    Step(player, acceptStreams, +1);
+}
+
+void SkipFailed(Player &player)
+{
+    PlayerState &s = player.State;
+    const int n = player.playForm ? TrackCount(player) : 0;
+    if (!s.OpenFailed || n == 0) return;
+    s.OpenFailed = false;
+    s.CurrentIndex += 1;
+    if (s.CurrentIndex > n - 1 || s.CurrentIndex < 0) s.CurrentIndex = 0;
+    if (s.PlayType == "RANDOM") s.CurrentIndex = Random(s, n);
+    PlayChosen(player, true);
+}
+
+void AdvanceAtEnd(Player &player)
+{
+    PlayerState &s = player.State;
+    const int n = TrackCount(player);
+    if (n == 0) return;
+    if (s.PlayType == "RANDOM") {
+        s.CurrentIndex = Random(s, n);
+    } else if (s.PlayType == "CIRCLE") {
+        s.CurrentIndex = (s.CurrentIndex >= 0 && s.CurrentIndex < n - 1) ? s.CurrentIndex + 1 : 0;
+    } else {
+        return;
+    }
+    PlayChosen(player, true);
 }

@@ -3,6 +3,7 @@
 // recorded instead of shown.
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
+#include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PlayForm.h"
 #include <QListView>
@@ -12,12 +13,14 @@
 struct PlayerFixture {
     TestFolder folder;
     RecordingMessageBoxes boxes;
+    FakeMediaEngineFactory fakeEngines;
+    MediaEngineFactory *engines = &fakeEngines;  // a test may put the real engine here
     std::unique_ptr<Player> player;
 
     // Starts the player as the program does; false when start-up stopped.
     bool start()
     {
-        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes);
+        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes, *engines);
         return player->Start();
     }
     // Closes the main window and destroys the windows, as the end of the program does.

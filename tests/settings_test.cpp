@@ -140,7 +140,8 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
     TestFolder folder;
     for (int run = 1; run <= 3; ++run) {
         RecordingMessageBoxes boxes;
-        Player player({folder.dir(), folder.dir()}, boxes);
+        FakeMediaEngineFactory engines;
+        Player player({folder.dir(), folder.dir()}, boxes, engines);
         ASSERT_TRUE(player.Start());
         player.mainForm->close();
         player.Shutdown();

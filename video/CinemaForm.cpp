@@ -1,29 +1,13 @@
 #include "video/CinemaForm.h"
 
 #include "app/PlayerState.h"
+#include "platform/VideoPanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-// Where no picture covers the panel it shows the player's name.
-class VideoPanel : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(0x3A, 0x6E, 0xA5));
-        painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("velmot cinema"));
-    }
-};
-}  // namespace
 
 TcinemaForm::TcinemaForm(PlayerState &state) : QWidget(nullptr, Qt::Window), State(state)
 {

@@ -1,0 +1,26 @@
+#include "platform/FakeMediaEngine.h"
+
+int32_t FakeMediaEngine::Query(Part part)
+{
+    auto it = script_.QueryResults.find(part);
+    return it == script_.QueryResults.end() ? 0 : it->second;
+}
+
+int32_t FakeMediaEngine::RenderFile(const QByteArray &path)
+{
+    log_ << QStringLiteral("Render %1").arg(QString::fromUtf8(path));
+    Path = path;
+    auto it = script_.RenderResults.find(path);
+    return it == script_.RenderResults.end() ? 0 : it->second;
+}
+
+std::unique_ptr<MediaEngine> FakeMediaEngineFactory::Create(int32_t *result)
+{
+    *result = Script.CreateResult;
+    Log << "Create";
+    if (*result != 0) return nullptr;
+    ++Created;
+    auto engine = std::make_unique<FakeMediaEngine>(Script, Log);
+    Last = engine.get();
+    return engine;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A media engine whose every answer is set by the test, for the handler logic.
+#include "platform/MediaEngine.h"
+
+#include <QList>
+#include <QString>
+#include <map>
+
+struct FakeMediaScript {
+    int32_t CreateResult = 0;
+    std::map<MediaEngine::Part, int32_t> QueryResults;  // missing: 0
+    std::map<QByteArray, int32_t> RenderResults;        // by path; missing: 0
+    bool HasPicture = false;
+    double Duration = 60;
+};
+
+class FakeMediaEngine : public MediaEngine {
+public:
+    FakeMediaEngine(FakeMediaScript &script, QStringList &log) : script_(script), log_(log) {}
+
+    int32_t Query(Part part) override;
+    int32_t RenderFile(const QByteArray &path) override;
+    int32_t Run() override { log_ << "Run"; return 0; }
+    int32_t Pause() override { log_ << "Pause"; return 0; }
+    int32_t Stop() override
+    {
+        log_ << "Stop";
+        Position_ = 0;
+        return 0;
+    }
+    double Duration() override { return script_.Duration; }
+    double Position() override { return Position_; }
+    int32_t SetPosition(double seconds) override
+    {
+        log_ << QStringLiteral("SetPosition %1").arg(seconds);
+        Position_ = seconds;
+        return 0;
+    }
+    int32_t SetVolume(int32_t v) override
+    {
+        Volume = v;
+        ++VolumeCalls;
+        return 0;
+    }
+    int32_t AttachVideo(QWidget *) override { return script_.HasPicture ? 0 : 1; }
+    void SetVideoRect(const QRect &rect) override { VideoRect = rect; }
+
+    QByteArray Path;
+    double Position_ = 0;
+    int32_t Volume = 1;
+    int VolumeCalls = 0;
+    QRect VideoRect;
+
+private:
+    FakeMediaScript &script_;
+    QStringList &log_;
+};
+
+class FakeMediaEngineFactory : public MediaEngineFactory {
+public:
+    std::unique_ptr<MediaEngine> Create(int32_t *result) override;
+
+    FakeMediaScript Script;
+    QStringList Log;                  // every call, in order
+    FakeMediaEngine *Last = nullptr;  // the engine made last (owned by the player)
+    int Created = 0;
+};

@@ -1,0 +1,364 @@
+#include "platform/MpvEngine.h"
+
+#include "platform/VideoPanel.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPointer>
+#include <QThread>
+
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+// Failure codes of our own, next to mpv's negative error codes.
+constexpr int32_t NoPicture = 1;
+constexpr int32_t NoStreams = 2;
+constexpr int32_t OpenTimedOut = 3;
+constexpr int32_t NotLoaded = 4;
+
+enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp };
+
+void *GetProcAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+bool IsStream(const QByteArray &path)
+{
+    const QByteArray lower = path.left(5).toLower();
+    return lower.startsWith("http:") || lower.startsWith("mms:");
+}
+
+
+}  // namespace
+
+void CoreDeleter::operator()(mpv_handle *h) const
+{
+    mpv_set_wakeup_callback(h, nullptr, nullptr);
+    mpv_terminate_destroy(h);
+}
+
+// ---------------------------------------------------------------------------
+
+MpvEngine::MpvEngine(MpvEngineFactory &factory, CoreHandle core)
+    : factory_(factory), core_(std::move(core))
+{
+    mpv_observe_property(core_.get(), DurationProp, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core_.get(), TimePosProp, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core_.get(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
+    // mpv calls back from its own threads: only a flag and a queued call happen there.
+    mpv_set_wakeup_callback(
+        core_.get(),
+        [](void *self) {
+            auto *engine = static_cast<MpvEngine *>(self);
+            if (!engine->eventsQueued_.exchange(true))
+                QMetaObject::invokeMethod(engine, [engine] { engine->DrainEvents(); }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+MpvEngine::~MpvEngine()
+{
+    if (panel_) panel_->ClearFrame();
+    mpv_set_wakeup_callback(core_.get(), nullptr, nullptr);
+    if (renderer_) {
+        // The renderer goes first, in its own GL context, then the core.
+        factory_.MakeCurrent();
+        mpv_render_context_free(renderer_);
+        fbo_.reset();
+        factory_.DoneCurrent();
+    }
+}
+
+bool MpvEngine::CreateRenderer()
+{
+    if (!factory_.MakeCurrent()) return false;
+    mpv_opengl_init_params glInit{GetProcAddress, nullptr};
+    int advanced = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const bool ok = mpv_render_context_create(&renderer_, core_.get(), params) >= 0;
+    factory_.DoneCurrent();
+    if (!ok) {
+        renderer_ = nullptr;
+        return false;
+    }
+    mpv_render_context_set_update_callback(
+        renderer_,
+        [](void *self) {
+            auto *engine = static_cast<MpvEngine *>(self);
+            if (!engine->frameQueued_.exchange(true))
+                QMetaObject::invokeMethod(engine, [engine] { engine->RenderPending(false); },
+                                          Qt::QueuedConnection);
+        },
+        this);
+    return true;
+}
+
+void MpvEngine::Handle(const mpv_event &event)
+{
+    switch (event.event_id) {
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto *p = static_cast<const mpv_event_property *>(event.data);
+        const bool has = p->format != MPV_FORMAT_NONE && p->data;
+        switch (event.reply_userdata) {
+        case DurationProp: duration_ = has ? *static_cast<double *>(p->data) : 0; break;
+        case TimePosProp: if (has) position_ = *static_cast<double *>(p->data); break;
+        case EofProp: eof_ = has && *static_cast<int *>(p->data); break;
+        }
+        break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+        loaded_ = true;
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto *end = static_cast<const mpv_event_end_file *>(event.data);
+        if (!loaded_ && end) loadError_ = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void MpvEngine::DrainEvents()
+{
+    eventsQueued_ = false;
+    for (;;) {
+        const mpv_event *event = mpv_wait_event(core_.get(), 0);
+        if (event->event_id == MPV_EVENT_NONE) break;
+        Handle(*event);
+    }
+}
+
+int32_t MpvEngine::RenderFile(const QByteArray &path)
+{
+    // Load paused: playing starts with Run.
+    SetFlag("pause", true);
+    QByteArray target = path;
+    if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
+    const char *args[] = {"loadfile", target.constData(), nullptr};
+    if (const int rc = mpv_command(core_.get(), args); rc < 0) return rc;
+
+    const int seconds = IsStream(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
+    const QDeadlineTimer deadline(seconds * 1000);
+    while (!loaded_ && loadError_ == 0) {
+        if (deadline.hasExpired()) {
+            Command({"stop"});
+            return OpenTimedOut;
+        }
+        const mpv_event *event = mpv_wait_event(core_.get(), 0.005);
+        if (event->event_id != MPV_EVENT_NONE) Handle(*event);
+        // mpv may want a first frame before it finishes loading.
+        if (renderer_) RenderPending(false);
+    }
+    if (loadError_ != 0) return loadError_ < 0 ? loadError_ : NotLoaded;
+
+    ReadTracks();
+    if (!hasAudio_ && !hasPicture_) {
+        Command({"stop"});
+        return NoStreams;
+    }
+    if (duration_ == 0) mpv_get_property(core_.get(), "duration", MPV_FORMAT_DOUBLE, &duration_);
+    return 0;
+}
+
+void MpvEngine::ReadTracks()
+{
+    mpv_node tracks;
+    if (mpv_get_property(core_.get(), "track-list", MPV_FORMAT_NODE, &tracks) < 0) return;
+    if (tracks.format == MPV_FORMAT_NODE_ARRAY) {
+        for (int i = 0; i < tracks.u.list->num; ++i) {
+            const mpv_node &track = tracks.u.list->values[i];
+            if (track.format != MPV_FORMAT_NODE_MAP) continue;
+            QByteArray type;
+            bool albumArt = false;
+            for (int k = 0; k < track.u.list->num; ++k) {
+                const QByteArray key = track.u.list->keys[k];
+                const mpv_node &value = track.u.list->values[k];
+                if (key == "type" && value.format == MPV_FORMAT_STRING) type = value.u.string;
+                if (key == "albumart" && value.format == MPV_FORMAT_FLAG) albumArt = value.u.flag;
+            }
+            if (type == "audio") hasAudio_ = true;
+            if (type == "video" && !albumArt) hasPicture_ = true;
+        }
+    }
+    mpv_free_node_contents(&tracks);
+}
+
+int32_t MpvEngine::SetFlag(const char *name, bool value)
+{
+    int flag = value ? 1 : 0;
+    return mpv_set_property_async(core_.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvEngine::Command(std::initializer_list<const char *> args)
+{
+    std::vector<const char *> list(args);
+    list.push_back(nullptr);
+    mpv_command_async(core_.get(), 0, list.data());
+}
+
+int32_t MpvEngine::Stop()
+{
+    SetFlag("pause", true);
+    return SetPosition(0);
+}
+
+int32_t MpvEngine::SetPosition(double seconds)
+{
+    // The engine answers later; the position is known now.
+    position_ = seconds;
+    eof_ = duration_ > 0 && seconds >= duration_;
+    const QByteArray at = QByteArray::number(seconds, 'f', 6);
+    const char *args[] = {"seek", at.constData(), "absolute+exact", nullptr};
+    return mpv_command_async(core_.get(), 0, args);
+}
+
+int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
+{
+    // mpv's volume is a percentage on a cubic scale.
+    const double percent =
+        hundredthsDb <= -10000 ? 0.0 : 100.0 * std::cbrt(std::pow(10.0, hundredthsDb / 2000.0));
+    const int32_t key = int32_t(std::lround(percent * 1000));
+    if (key == volumePercentTimes1000_) return 0;  // ten ticks a second: only changes go out
+    volumePercentTimes1000_ = key;
+    return mpv_set_property_async(core_.get(), 0, "volume", MPV_FORMAT_DOUBLE,
+                                  const_cast<double *>(&percent));
+}
+
+int32_t MpvEngine::AttachVideo(QWidget *panel)
+{
+    auto *videoPanel = qobject_cast<VideoPanel *>(panel);
+    if (!hasPicture_ || !renderer_ || !videoPanel) return NoPicture;
+    panel_ = videoPanel;
+    return 0;
+}
+
+void MpvEngine::SetVideoRect(const QRect &rect)
+{
+    videoRect_ = rect;
+    RenderPending(true);
+}
+
+void MpvEngine::RenderPending(bool force)
+{
+    frameQueued_ = false;
+    if (!renderer_) return;
+    const uint64_t flags = mpv_render_context_update(renderer_);
+    if (!(flags & MPV_RENDER_UPDATE_FRAME) && !force) return;
+    if (!factory_.MakeCurrent()) return;
+
+    const qreal ratio = panel_ ? panel_->devicePixelRatioF() : 1.0;
+    QSize size = videoRect_.size() * ratio;
+    if (size.width() < 16 || size.height() < 16) size = QSize(640, 480);
+    if (!fbo_ || fbo_->size() != size) fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
+
+    mpv_opengl_fbo target{int(fbo_->handle()), size.width(), size.height(), 0};
+    int flipY = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &target},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(renderer_, params);
+    // The panel draws the texture from its own context: it must be complete.
+    QOpenGLContext::currentContext()->functions()->glFinish();
+    factory_.DoneCurrent();
+    mpv_render_context_report_swap(renderer_);
+    if (panel_) panel_->ShowFrame(fbo_->texture(), videoRect_);
+}
+
+// ---------------------------------------------------------------------------
+
+MpvEngineFactory::MpvEngineFactory(QList<QPair<QByteArray, QByteArray>> extraOptions)
+    : extraOptions_(std::move(extraOptions))
+{
+}
+
+MpvEngineFactory::~MpvEngineFactory() = default;
+
+QOpenGLContext *MpvEngineFactory::RenderContext()
+{
+    if (triedGl_) return context_.get();
+    triedGl_ = true;
+    if (!QGuiApplication::instance()) return nullptr;
+    auto context = std::make_unique<QOpenGLContext>();
+    context->setShareContext(QOpenGLContext::globalShareContext());
+    if (!context->create()) return nullptr;
+    auto surface = std::make_unique<QOffscreenSurface>();
+    surface->setFormat(context->format());
+    surface->create();
+    if (!surface->isValid() || !context->makeCurrent(surface.get())) return nullptr;
+    context->doneCurrent();
+    surface_ = std::move(surface);
+    context_ = std::move(context);
+    return context_.get();
+}
+
+bool MpvEngineFactory::MakeCurrent()
+{
+    return context_ && context_->makeCurrent(surface_.get());
+}
+
+void MpvEngineFactory::DoneCurrent()
+{
+    if (context_) context_->doneCurrent();
+}
+
+std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
+{
+    CoreHandle core(mpv_create());
+    if (!core) {
+        *result = MPV_ERROR_NOMEM;
+        return nullptr;
+    }
+    const bool picture = RenderContext() != nullptr;
+    // Nothing from the user's mpv set-up, and nothing a media file or address
+    // could use to run or fetch code: no scripts, no downloader, no key bindings.
+    const QList<QPair<QByteArray, QByteArray>> options = {
+        {"config", "no"},
+        {"terminal", "no"},
+        {"input-default-bindings", "no"},
+        {"input-vo-keyboard", "no"},
+        {"osc", "no"},
+        {"load-scripts", "no"},
+        {"ytdl", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"resume-playback", "no"},
+        {"save-position-on-quit", "no"},
+        {"idle", "yes"},
+        {"keep-open", "yes"},
+        {"audio-display", "no"},
+        {"audio-fallback-to-null", "yes"},
+        {"network-timeout", QByteArray::number(StreamOpenTimeoutSeconds)},
+        {"video-timing-offset", "0"},
+        {"vo", picture ? "libmpv" : "null"},
+    };
+    for (const auto &option : options + extraOptions_)
+        mpv_set_option_string(core.get(), option.first.constData(), option.second.constData());
+    if (const int rc = mpv_initialize(core.get()); rc < 0) {
+        *result = rc;
+        return nullptr;
+    }
+    auto engine = std::make_unique<MpvEngine>(*this, std::move(core));
+    // The renderer must exist before a file with video is loaded.
+    if (picture) engine->CreateRenderer();
+    *result = 0;
+    return engine;
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The media engine on libmpv. One mpv core per open media; pictures are
+// rendered through the render API into a texture that VideoPanel draws.
+#include "platform/MediaEngine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QPair>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <atomic>
+#include <memory>
+
+struct mpv_handle;
+struct mpv_render_context;
+struct mpv_event;
+class QOpenGLFramebufferObject;
+class VideoPanel;
+
+
+// A stream may take this long to open before its open counts as failed.
+inline constexpr int StreamOpenTimeoutSeconds = 8;
+// A local file gets longer: it may sit on a slow or sleeping disk.
+inline constexpr int FileOpenTimeoutSeconds = 20;
+
+class MpvEngineFactory;
+
+// Owns an mpv core: destroying it stops the core's threads.
+struct CoreDeleter {
+    void operator()(mpv_handle *h) const;
+};
+using CoreHandle = std::unique_ptr<mpv_handle, CoreDeleter>;
+
+class MpvEngine : public QObject, public MediaEngine {
+public:
+    MpvEngine(MpvEngineFactory &factory, CoreHandle core);
+    ~MpvEngine() override;
+
+    bool CreateRenderer();
+
+    int32_t Query(Part) override { return 0; }
+    int32_t RenderFile(const QByteArray &path) override;
+    int32_t Run() override { return SetFlag("pause", false); }
+    int32_t Pause() override { return SetFlag("pause", true); }
+    int32_t Stop() override;
+    double Duration() override { return duration_; }
+    double Position() override { return eof_ ? duration_ : position_; }
+    int32_t SetPosition(double seconds) override;
+    int32_t SetVolume(int32_t hundredthsDb) override;
+    int32_t AttachVideo(QWidget *panel) override;
+    void SetVideoRect(const QRect &rect) override;
+
+    // The core, for reading what it reports (tests, diagnostics).
+    mpv_handle *Core() const { return core_.get(); }
+
+private:
+    int32_t SetFlag(const char *name, bool value);
+    void Command(std::initializer_list<const char *> args);
+    void Handle(const mpv_event &event);
+    void DrainEvents();
+    void RenderPending(bool force);
+    void ReadTracks();
+
+    MpvEngineFactory &factory_;
+    CoreHandle core_;  // declared before the renderer: destroyed after it
+    mpv_render_context *renderer_ = nullptr;
+    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    QPointer<VideoPanel> panel_;
+    QRect videoRect_;
+
+    std::atomic<bool> eventsQueued_{false};
+    std::atomic<bool> frameQueued_{false};
+
+    // Filled from mpv's events on this thread only.
+    double duration_ = 0;
+    double position_ = 0;
+    bool eof_ = false;
+    bool loaded_ = false;
+    int32_t loadError_ = 0;
+    bool hasAudio_ = false;
+    bool hasPicture_ = false;
+    int32_t volumePercentTimes1000_ = -1;
+};
+
+class MpvEngineFactory : public MediaEngineFactory {
+public:
+    // Options set on every core on top of the player's own, e.g. {"ao", "null"}.
+    explicit MpvEngineFactory(QList<QPair<QByteArray, QByteArray>> extraOptions = {});
+    ~MpvEngineFactory() override;
+
+    std::unique_ptr<MediaEngine> Create(int32_t *result) override;
+
+    // The GL context the engines render in; null where there is no OpenGL.
+    QOpenGLContext *RenderContext();
+
+private:
+    QList<QPair<QByteArray, QByteArray>> extraOptions_;
+    std::unique_ptr<QOffscreenSurface> surface_;
+    std::unique_ptr<QOpenGLContext> context_;
+    bool triedGl_ = false;
+
+    friend class MpvEngine;
+    bool MakeCurrent();
+    void DoneCurrent();
+};

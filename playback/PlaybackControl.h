@@ -1,0 +1,23 @@
+#pragma once
+// Opening, running, pausing, stopping and seeking the current track.
+#include <QByteArray>
+#include <cstdint>
+
+class Player;
+struct PlayerState;
+
+// Builds the media for the path at CurrentIndex; the outcome is left in
+// LastResult, OpenFailed and VideoAttachResult.
+void OpenMedia(Player &player);
+// Starts the track at CurrentIndex / CurrentFile, or resumes the paused one.
+void PlayCurrent(Player &player, bool acceptStreams);
+void PausePlayback(Player &player);
+void StopPlayback(Player &player);
+// Seeks to a progress-bar cell, 1 to 50, and plays from there.
+void SeekToCell(Player &player, int32_t cell);
+// "http:" and "mms:" addresses, in any letter case.
+bool IsStreamUrl(const QByteArray &text);
+// The picture fills the video window's panel.
+void FitVideoToPanel(Player &player);
+// Lets go of the current media, its parts first.
+void ReleaseMedia(PlayerState &state);
