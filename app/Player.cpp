@@ -56,6 +56,7 @@ bool Player::Start()
     Guarded([&] { playForm->FormCreate(); });
 
     cinemaForm = std::make_unique<TcinemaForm>(State);
+    cinemaForm->AttachPlayer(this);
     mainForm->SetWindows(playForm.get(), cinemaForm.get());
     Guarded([&] { cinemaForm->FormCreate(); });
 

@@ -348,6 +348,7 @@ std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", QByteArray::number(StreamOpenTimeoutSeconds)},
         {"video-timing-offset", "0"},
+        {"gpu-hwdec-interop", "no"},
         {"vo", picture ? "libmpv" : "null"},
     };
     for (const auto &option : options + extraOptions_)

@@ -1,6 +1,7 @@
 #include "video/CinemaForm.h"
 
 #include "app/PlayerState.h"
+#include "playback/PlaybackControl.h"
 #include "platform/VideoPanel.h"
 
 #include <QAction>
@@ -35,6 +36,8 @@ void TcinemaForm::FormCreate()
     layout->addWidget(Panel1);
     move(0, 0);
     resize(640, 480);
+    // Lay the panel out now: the picture is fitted to it before the window is first shown.
+    layout->activate();
     SetCaptions(State.Texts);
 }
 
@@ -43,6 +46,13 @@ void TcinemaForm::SetCaptions(const std::array<QString, 35> &texts)
     pause1->setText(texts[24]);
     fullscreen1->setText(texts[25]);
     setWindowTitle(texts[17]);
+}
+
+void TcinemaForm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // A playing or paused picture follows the window; a stopped one is left.
+    if (player_ && (State.PlayState == 1 || State.PlayState == 2)) FitVideoToPanel(*player_);
 }
 
 void TcinemaForm::closeEvent(QCloseEvent *event)

@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class Player;
 struct PlayerState;
 
 class TcinemaForm : public QWidget {
@@ -15,6 +16,7 @@ public:
 
     void FormCreate();
     void SetCaptions(const std::array<QString, 35> &texts);
+    void AttachPlayer(Player *player) { player_ = player; }
 
     QWidget *Panel1;
     QMenu *PopupMenu1;
@@ -22,7 +24,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PlayerState &State;
+    Player *player_ = nullptr;
 };

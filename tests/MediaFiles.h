@@ -1,0 +1,44 @@
+#pragma once
+// Media made by the tests themselves: a short WAV, a short video, a junk file.
+#include <QByteArray>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QtEndian>
+#include <cmath>
+
+// A quiet 440 Hz tone, 16-bit mono at 8 kHz.
+inline bool WriteWav(const QString &path, double seconds)
+{
+    const int rate = 8000;
+    const int samples = int(seconds * rate);
+    QByteArray data;
+    for (int i = 0; i < samples; ++i) {
+        const qint16 v = qint16(800 * std::sin(2 * M_PI * 440 * i / rate));
+        data.append(reinterpret_cast<const char *>(&v), 2);
+    }
+    auto le32 = [](quint32 v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<char *>(&v), 4); };
+    auto le16 = [](quint16 v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<char *>(&v), 2); };
+    QByteArray file = "RIFF" + le32(36 + data.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) +
+                      le32(rate) + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(data.size()) + data;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
+}
+
+// A test picture, made with the ffmpeg command.
+inline bool WriteVideo(const QString &path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                            QStringLiteral("testsrc=duration=%1:size=160x120:rate=25").arg(seconds),
+                            "-c:v", "mpeg4", "-pix_fmt", "yuv420p", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+}
+
+inline bool WriteJunk(const QString &path)
+{
+    QByteArray junk;
+    for (int i = 0; i < 4096; ++i) junk.append(char((i * 7919) % 251));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(junk) == junk.size();
+}

@@ -1,0 +1,174 @@
+// The real engine on media the test makes. Needs a display with OpenGL
+// (Xvfb and Mesa) for the picture; sound goes to the null output.
+#include "mainwindow/MainForm.h"
+#include "platform/MpvEngine.h"
+#include "playback/Monitor.h"
+#include "playback/PlaybackControl.h"
+#include "MediaFiles.h"
+#include "PlayerFixture.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <mpv/client.h>
+
+namespace {
+
+class Engine : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        media_ = new QTemporaryDir;
+        ASSERT_TRUE(WriteWav(Media("tone.wav"), 1.0));
+        ASSERT_TRUE(WriteVideo(Media("clip.avi"), 1.0));
+        ASSERT_TRUE(WriteJunk(Media("junk.mp3")));
+    }
+    static void TearDownTestSuite() { delete media_; }
+    static QString Media(const QString &name) { return media_->path() + "/" + name; }
+
+    void SetUp() override
+    {
+        f.engines = &engines;
+        ASSERT_TRUE(f.start());
+        f.mainForm().Timer1.stop();  // ticks are driven by the test
+        f.mainForm().Timer2.stop();
+    }
+    void TearDown() override { f.stop(); }
+
+    // Opens one track as the player does.
+    void Open(const QString &path)
+    {
+        f.playForm().AddTrack(QFile::encodeName(path));
+        f.state().CurrentIndex = int(f.playForm().ListBox1.Items.size()) - 1;
+        f.playForm().TakeCurrentFile();
+        f.state().PlayState = 0;
+        PlayCurrent(*f.player, true);
+    }
+    // Lets the engine's events arrive for a while, with a media tick every 100 ms.
+    void RunFor(int ms, bool ticks = true)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        qint64 nextTick = 100;
+        while (clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+            if (ticks && clock.elapsed() >= nextTick) {
+                f.mainForm().Timer2Timer();
+                nextTick += 100;
+            }
+        }
+    }
+    double EngineProperty(const char *name)
+    {
+        double value = -1;
+        mpv_get_property(static_cast<MpvEngine *>(f.state().Graph.get())->Core(), name,
+                         MPV_FORMAT_DOUBLE, &value);
+        return value;
+    }
+
+    static QTemporaryDir *media_;
+    MpvEngineFactory engines{{{"ao", "null"}}};
+    PlayerFixture f;
+};
+QTemporaryDir *Engine::media_ = nullptr;
+
+TEST_F(Engine, OpenResultsByKindOfFile)
+{
+    Open(Media("tone.wav"));
+    EXPECT_EQ(f.state().LastResult, 0);
+    EXPECT_FALSE(f.state().OpenFailed);
+    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_NE(f.state().VideoAttachResult, 0) << "a WAV has no picture";
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+
+    Open(Media("clip.avi"));
+    EXPECT_EQ(f.state().LastResult, 0);
+    EXPECT_EQ(f.state().VideoAttachResult, 0) << "a video shows its picture";
+    EXPECT_TRUE(f.cinemaForm().isVisible());
+
+    Open(Media("junk.mp3"));
+    EXPECT_NE(f.state().LastResult, 0);
+    EXPECT_TRUE(f.state().OpenFailed);
+    EXPECT_TRUE(f.boxes.Messages.isEmpty()) << "a failed render is not reported";
+
+    int32_t created = 1;
+    auto engine = engines.Create(&created);
+    ASSERT_EQ(created, 0);
+    EXPECT_NE(engine->RenderFile(QFile::encodeName(Media("missing.wav"))), 0);
+}
+
+TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
+{
+    f.state().PlayType = "STOP";  // nothing follows, so the end stays visible
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    RunFor(300);
+    EXPECT_NEAR(f.state().Duration, 1.0, 0.05);
+    EXPECT_GT(f.state().Position, 0.0);
+    EXPECT_LT(f.state().Position, f.state().Duration);
+    EXPECT_EQ(f.state().PlayState, 1);
+
+    // Paused, the position stays and the track is not over.
+    PausePlayback(*f.player);
+    RunFor(150);
+    const double paused = f.state().Position;
+    RunFor(400);
+    EXPECT_NEAR(f.state().Position, paused, 0.02);
+    EXPECT_LT(f.state().Position, f.state().Duration);
+    EXPECT_EQ(f.state().PlayState, 2);
+
+    PlayCurrent(*f.player, true);
+    RunFor(1500);
+    EXPECT_EQ(f.state().PlayState, 0) << "the end was seen";
+    EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
+}
+
+TEST_F(Engine, StopRewindsAndKeepsTheMedia)
+{
+    Open(Media("clip.avi"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    RunFor(400);
+    ASSERT_GT(f.state().Position, 0.1);
+    StopPlayback(*f.player);
+    EXPECT_EQ(f.state().PlayState, 0);
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+    RunFor(200, false);
+    EXPECT_NEAR(EngineProperty("time-pos"), 0.0, 0.05);
+
+    // The same media plays on from a seek: it was not unloaded.
+    SeekToCell(*f.player, 25);
+    RunFor(250);
+    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_GT(EngineProperty("time-pos"), 0.45);
+}
+
+TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
+{
+    f.state().PlayType = "CIRCLE";
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    RunFor(200);
+    MediaEngine *before = f.state().Graph.get();
+    SeekToCell(*f.player, 50);
+    EXPECT_EQ(f.state().Position, f.state().Duration);
+    f.mainForm().Timer2Timer();
+    EXPECT_NE(f.state().Graph.get(), before) << "the list's one track started again";
+    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().Progress, 0);
+}
+
+TEST_F(Engine, EachVolumeLevelReachesTheEngine)
+{
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    // mpv's volume is a percentage on a cubic scale.
+    const double percent[8] = {0, 32.860, 48.232, 63.096, 74.989, 82.540, 90.852, 100};
+    for (int level : {7, 0, 1, 2, 3, 4, 5, 6, 7, 9, -3}) {
+        f.state().VolumeLevel = level;
+        f.mainForm().Timer2Timer();
+        RunFor(60, false);
+        EXPECT_NEAR(EngineProperty("volume"), percent[std::clamp(level, 0, 7)], 0.01) << level;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,458 @@
+// Playback control, navigation and the media tick, on the scriptable engine.
+#include "app/Errors.h"
+#include "playback/Monitor.h"
+#include "playback/Navigation.h"
+#include "playback/PlaybackControl.h"
+#include "PlayerFixture.h"
+
+namespace {
+
+using Part = MediaEngine::Part;
+
+class Playback : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(f.start());
+        f.mainForm().Timer1.stop();
+        f.mainForm().Timer2.stop();
+    }
+    void TearDown() override { f.stop(); }
+
+    // Tracks that exist on disk (the fake engine does not read them).
+    QByteArray Track(const char *name)
+    {
+        f.folder.write(name, "x");
+        return QFile::encodeName(f.folder.path(name));
+    }
+    void AddTracks(std::initializer_list<const char *> names)
+    {
+        for (const char *n : names) f.playForm().AddTrack(Track(n));
+    }
+    // Chooses entry i and plays it, as a double click in the list does.
+    void PlayEntry(int i)
+    {
+        s().CurrentIndex = i;
+        f.playForm().TakeCurrentFile();
+        s().PlayState = 0;
+        PlayCurrent(*f.player, true);
+    }
+    QByteArray Playing() { return f.fakeEngines.Last ? f.fakeEngines.Last->Path : QByteArray(); }
+    PlayerState &s() { return f.state(); }
+    FakeMediaScript &script() { return f.fakeEngines.Script; }
+
+    PlayerFixture f;
+};
+
+TEST_F(Playback, NothingIsPolledBeforeTheFirstOpen)
+{
+    EXPECT_EQ(s().LastResult, 1);
+    s().VolumeLevel = 3;
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(s().Graph, nullptr);
+    EXPECT_EQ(s().Progress, 0);
+}
+
+TEST_F(Playback, PlayCurrentOpensOnlyExistingFilesOrAcceptedStreams)
+{
+    struct Case {
+        QByteArray file;
+        bool acceptStreams;
+        bool opens;
+    };
+    QDir().mkpath(f.folder.path("folder.mp3"));
+    const Case cases[] = {
+        {Track("real.mp3"), true, true},
+        {Track("real2.mp3"), false, true},
+        {QFile::encodeName(f.folder.path("missing.mp3")), true, false},
+        {QFile::encodeName(f.folder.path("folder.mp3")), true, false},
+        {"http://radio.example/live", true, true},
+        {"HTTP://radio.example/live", true, true},
+        {"http://radio.example/live", false, false},
+        {"mms://radio.example/live", true, true},
+        {"https://radio.example/live", true, false},
+        {"", true, false},
+    };
+    for (const Case &c : cases) {
+        f.playForm().ListBox1.Items.clear();
+        f.playForm().AddTrack(c.file);
+        s().CurrentIndex = 0;
+        s().CurrentFile = c.file;
+        s().PlayState = 0;
+        s().Progress = 17;
+        const int created = f.fakeEngines.Created;
+        PlayCurrent(*f.player, c.acceptStreams);
+        EXPECT_EQ(f.fakeEngines.Created > created, c.opens) << c.file.toStdString();
+        EXPECT_EQ(s().Progress, c.opens ? 0 : 17) << c.file.toStdString();
+        if (c.opens) {
+            EXPECT_EQ(Playing(), c.file);
+            EXPECT_EQ(s().PlayState, 1);
+        }
+    }
+    EXPECT_TRUE(f.boxes.Messages.isEmpty());
+}
+
+TEST_F(Playback, PlayingSetsTheCursorAndTheState)
+{
+    AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+    s().ScrollPos = 9;
+    s().Rng.seed(1);
+    PlayEntry(2);
+    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayingIndex, 2);
+    EXPECT_EQ(s().ScrollPos, 1);
+    EXPECT_EQ(s().LastResult, 0);
+    EXPECT_EQ(f.fakeEngines.Log, (QStringList{"Create", "Render " + f.folder.path("c.mp3"), "Run"}));
+    EXPECT_NE(s().MediaControl, nullptr);
+    EXPECT_NE(s().MediaPosition, nullptr);
+}
+
+TEST_F(Playback, AResumeRunsThePausedMediaWithoutReopening)
+{
+    AddTracks({"a.mp3"});
+    PlayEntry(0);
+    f.fakeEngines.Last->Position_ = 30;
+    f.mainForm().Timer2Timer();
+    PausePlayback(*f.player);
+    EXPECT_EQ(s().PlayState, 2);
+    const double shown = s().PositionDays;
+    ASSERT_GT(shown, 0);
+    f.fakeEngines.Log.clear();
+    PlayCurrent(*f.player, false);
+    EXPECT_EQ(f.fakeEngines.Log, QStringList{"Run"});
+    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PositionDays, shown) << "the shown times stay";
+
+    // A stale failed render blocks the resume.
+    PausePlayback(*f.player);
+    s().OpenFailed = true;
+    f.fakeEngines.Log.clear();
+    PlayCurrent(*f.player, true);
+    EXPECT_EQ(f.fakeEngines.Log, QStringList{});
+    EXPECT_EQ(s().PlayState, 2);
+}
+
+TEST_F(Playback, EachFailedCreationStepShowsItsLine)
+{
+    struct Case {
+        std::optional<Part> part;  // empty: the engine cannot be created
+        int text;
+    };
+    const Case cases[] = {{std::nullopt, 18},     {Part::Control, 19},  {Part::Events, 20},
+                          {Part::VideoWindow, 21}, {Part::Audio, 22},   {Part::Position, 23}};
+    AddTracks({"a.mp3"});
+    for (const Case &c : cases) {
+        script() = FakeMediaScript{};
+        if (c.part) script().QueryResults[*c.part] = -2147467262;  // no such interface
+        else script().CreateResult = -2147221164;                // class not registered
+        f.boxes.Messages.clear();
+        s().ArtIndex = 3;
+        s().PlayState = 0;
+        PlayEntry(0);
+        ASSERT_EQ(f.boxes.Messages.size(), 1) << c.text;
+        EXPECT_EQ(f.boxes.Messages[0], s().Texts[c.text]);
+        EXPECT_EQ(s().LastResult, c.part ? -2147467262 : -2147221164);
+        EXPECT_EQ(s().PlayState, 0) << "nothing runs";
+        EXPECT_FALSE(s().OpenFailed);
+        EXPECT_EQ(s().ArtIndex, 3);
+        EXPECT_EQ(s().Graph != nullptr, c.part.has_value());
+        EXPECT_EQ(s().BasicAudio == nullptr, !c.part || *c.part <= Part::Audio);
+    }
+    // While no media is usable the media tick does nothing.
+    f.fakeEngines.Log.clear();
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(f.fakeEngines.Log, QStringList{});
+}
+
+TEST_F(Playback, AFailedRenderMovesOnWithTheNextFrameTick)
+{
+    AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+    script().RenderResults[QFile::encodeName(f.folder.path("a.mp3"))] = 1;  // a partial render
+    PlayEntry(0);
+    EXPECT_TRUE(s().OpenFailed);
+    EXPECT_EQ(s().LastResult, 1);
+    EXPECT_TRUE(f.boxes.Messages.isEmpty()) << "a failed render is not reported";
+    EXPECT_EQ(s().PlayState, 0);
+    f.mainForm().Timer1Timer();
+    EXPECT_FALSE(s().OpenFailed);
+    EXPECT_EQ(s().CurrentIndex, 1);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 1);
+}
+
+TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    for (const char *n : {"a.mp3", "b.mp3"}) script().RenderResults[QFile::encodeName(f.folder.path(n))] = -1;
+    PlayEntry(1);
+    QList<int> tried;
+    for (int tick = 0; tick < 4; ++tick) {
+        f.mainForm().Timer1Timer();
+        tried << s().CurrentIndex;
+        EXPECT_TRUE(s().OpenFailed);
+    }
+    EXPECT_EQ(tried, (QList<int>{0, 1, 0, 1}));
+
+    // Emptied, the failure waits for tracks to come back.
+    f.playForm().ListBox1.Items.clear();
+    f.mainForm().Timer1Timer();
+    EXPECT_TRUE(s().OpenFailed);
+}
+
+TEST(PlaybackRules, IsStreamUrl)
+{
+    const std::pair<QByteArray, bool> cases[] = {
+        {"http://x", true},   {"HTTP://X", true},  {"Http:", true},    {"mms://x", true},
+        {"mms:", true},       {"MMS:x", true},     {"https://x", false}, {"mmsh://x", false},
+        {"mms", false},       {"http", false},     {"/http:x", false},  {"", false},
+        {"rtsp://x", false},
+    };
+    for (const auto &[text, stream] : cases) EXPECT_EQ(IsStreamUrl(text), stream) << text.toStdString();
+}
+
+TEST(PlaybackRules, ProgressRoundsHalvesToEven)
+{
+    // Duration 50 s: one cell per second.
+    const std::pair<double, int> cases[] = {{0, 0}, {2.5, 2}, {3.5, 4}, {2.49, 2}, {2.51, 3},
+                                            {49.5, 50}, {50, 50}, {0.5, 0}, {1.5, 2}};
+    for (const auto &[position, cells] : cases) EXPECT_EQ(ProgressCells(position, 50), cells) << position;
+    EXPECT_EQ(ProgressCells(45, 90), 25);
+}
+
+TEST(PlaybackRules, VolumeTable)
+{
+    const int32_t expected[] = {-10000, -2900, -1900, -1200, -750, -500, -250, 0};
+    for (int level = 0; level < 8; ++level) EXPECT_EQ(VolumeForLevel(level), expected[level]);
+    EXPECT_EQ(VolumeForLevel(12), 0) << "an edited settings file plays at the nearest level";
+    EXPECT_EQ(VolumeForLevel(-1), -10000);
+}
+
+TEST_F(Playback, TheMediaTickFollowsTheMediaAndAppliesTheVolume)
+{
+    AddTracks({"a.mp3"});
+    script().Duration = 100;
+    PlayEntry(0);
+    FakeMediaEngine *engine = f.fakeEngines.Last;
+    engine->Position_ = 25;
+    s().VolumeLevel = 2;
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(s().Duration, 100);
+    EXPECT_EQ(s().Position, 25);
+    EXPECT_EQ(s().Progress, 12) << "12.5 cells round to even";
+    EXPECT_DOUBLE_EQ(s().PositionDays, 25.0 / 86400);
+    EXPECT_DOUBLE_EQ(s().DurationDays, 100.0 / 86400);
+    EXPECT_EQ(engine->Volume, -1900);
+
+    // Also while paused, on every tick.
+    PausePlayback(*f.player);
+    s().VolumeLevel = 6;
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(engine->Volume, -250);
+    const int calls = engine->VolumeCalls;
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(engine->VolumeCalls, calls + 1);
+
+    // A live stream (no duration) gets nothing.
+    script().Duration = 0;
+    s().VolumeLevel = 7;
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(engine->Volume, -250);
+}
+
+struct EndCase {
+    const char *name;
+    QByteArray playType;
+    int playing;
+    int expectedNext;  // -1: nothing starts
+};
+
+class EndOfTrack : public Playback, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndOfTrack, TheNextTrackFollowsThePlayType)
+{
+    const EndCase &c = GetParam();
+    AddTracks({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
+    s().PlayType = c.playType;
+    PlayEntry(c.playing);
+    f.cinemaForm().show();
+    s().Rng.seed(42);
+    const int randomPick = [] { PlayerState probe; probe.Rng.seed(42); return Random(probe, 4); }();
+    f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;  // at its end
+    const int created = f.fakeEngines.Created;
+    f.mainForm().Timer2Timer();
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_EQ(s().Progress, 0);
+    const int expected = c.playType == "RANDOM" ? randomPick : c.expectedNext;
+    if (expected < 0) {
+        EXPECT_EQ(f.fakeEngines.Created, created);
+        EXPECT_EQ(s().PlayState, 0);
+        EXPECT_EQ(s().CurrentIndex, c.playing);
+        // The ended media stays; every tick finds the end again.
+        f.mainForm().Timer2Timer();
+        EXPECT_EQ(s().PlayState, 0);
+    } else {
+        EXPECT_EQ(f.fakeEngines.Created, created + 1);
+        EXPECT_EQ(s().CurrentIndex, expected);
+        EXPECT_EQ(s().PlayingIndex, expected);
+        EXPECT_EQ(s().PlayState, 1);
+        EXPECT_EQ(f.playForm().ListBox2Selection(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndOfTrack,
+                         ::testing::Values(EndCase{"circle_next", "CIRCLE", 1, 2},
+                                           EndCase{"circle_wraps", "CIRCLE", 3, 0},
+                                           EndCase{"random", "RANDOM", 3, 0},
+                                           EndCase{"other_type_stops", "ONCE", 1, -1},
+                                           EndCase{"lower_case_is_other", "circle", 1, -1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Playback, AnEndedTrackWithAMissingNextFileIsRetriedEveryTick)
+{
+    AddTracks({"a.mp3"});
+    f.playForm().AddTrack(QFile::encodeName(f.folder.path("gone.mp3")));
+    s().PlayType = "CIRCLE";
+    PlayEntry(0);
+    f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
+    for (int tick = 0; tick < 3; ++tick) {
+        f.mainForm().Timer2Timer();
+        EXPECT_EQ(s().PlayState, 0);
+        EXPECT_EQ(s().CurrentIndex, 1);
+        EXPECT_EQ(f.fakeEngines.Created, 1);
+    }
+}
+
+TEST_F(Playback, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    s().PlayType = "CIRCLE";
+    PlayEntry(0);
+    f.mainForm().Timer2Timer();
+    PausePlayback(*f.player);
+    SeekToCell(*f.player, 50);
+    EXPECT_EQ(s().Position, s().Duration);
+    EXPECT_EQ(s().Progress, 50);
+    EXPECT_EQ(s().PlayState, 1) << "a seek also starts a paused track";
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(s().CurrentIndex, 1);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+}
+
+TEST_F(Playback, StopRewindsHidesTheVideoAndKeepsTheMedia)
+{
+    AddTracks({"a.mp3"});
+    script().HasPicture = true;
+    PlayEntry(0);
+    EXPECT_EQ(s().VideoAttachResult, 0);
+    EXPECT_TRUE(f.cinemaForm().isVisible());
+    MediaEngine *media = s().Graph.get();
+    f.fakeEngines.Last->Position_ = 20;
+    StopPlayback(*f.player);
+    EXPECT_EQ(s().PlayState, 0);
+    EXPECT_EQ(s().Graph.get(), media);
+    EXPECT_EQ(f.fakeEngines.Last->Position(), 0);
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+}
+
+TEST_F(Playback, AVideoShowsItsWindowOnlyWhenAsked)
+{
+    AddTracks({"a.avi"});
+    script().HasPicture = true;
+    s().AutoShowVideo = false;
+    PlayEntry(0);
+    EXPECT_EQ(s().VideoAttachResult, 0);
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_EQ(f.fakeEngines.Last->VideoRect.size(), f.cinemaForm().Panel1->size());
+}
+
+TEST_F(Playback, AnOpenOutsideTheListChangesNothing)
+{
+    AddTracks({"a.mp3"});
+    PlayEntry(0);
+    MediaEngine *media = s().Graph.get();
+    s().CurrentIndex = 5;
+    s().PlayState = 0;
+    EXPECT_THROW(PlayCurrent(*f.player, true), IndexError);
+    EXPECT_EQ(s().Graph.get(), media) << "the previous media stays";
+}
+
+struct StepCase {
+    const char *name;
+    int tracks;
+    int playing;
+    bool forward;
+    int expected;  // -1: nothing happens
+};
+
+class Steps : public Playback, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(Steps, ChooseTheNeighbourOfThePlayingTrack)
+{
+    const StepCase &c = GetParam();
+    const char *names[] = {"0.mp3", "1.mp3", "2.mp3", "3.mp3", "4.mp3"};
+    for (int i = 0; i < c.tracks; ++i) f.playForm().AddTrack(Track(names[i]));
+    s().PlayingIndex = c.playing;
+    s().CurrentIndex = 0;
+    if (c.forward) StepForward(*f.player, true);
+    else StepBack(*f.player, true);
+    if (c.expected < 0) {
+        EXPECT_EQ(f.fakeEngines.Created, 0);
+        EXPECT_EQ(s().CurrentIndex, 0);
+        return;
+    }
+    EXPECT_EQ(s().CurrentIndex, c.expected);
+    EXPECT_EQ(s().PlayingIndex, c.expected);
+    EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path(names[c.expected])));
+    EXPECT_EQ(f.playForm().ListBox2Selection(), c.expected);
+    EXPECT_EQ(s().PlayState, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Steps,
+    ::testing::Values(StepCase{"empty_forward", 0, 0, true, -1}, StepCase{"empty_back", 0, 0, false, -1},
+                      StepCase{"first_forward", 3, 0, true, 1}, StepCase{"first_back_wraps", 3, 0, false, 2},
+                      StepCase{"last_forward_wraps", 3, 2, true, 0}, StepCase{"middle_back", 3, 1, false, 0},
+                      StepCase{"single_forward", 1, 0, true, 0}, StepCase{"single_back", 1, 0, false, 0},
+                      StepCase{"shortened_forward", 2, 4, true, 0},
+                      StepCase{"shortened_back", 2, 4, false, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    PlayEntry(0);
+    PausePlayback(*f.player);
+    StepForward(*f.player, true);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+    EXPECT_EQ(s().PlayState, 1);
+}
+
+TEST_F(Playback, StepsFromTheVideoWindowSkipStreams)
+{
+    AddTracks({"a.mp3"});
+    f.playForm().AddTrack("http://radio.example/live");
+    PlayEntry(0);
+    StepForward(*f.player, false);
+    EXPECT_EQ(s().CurrentIndex, 1) << "the cursor moves";
+    EXPECT_EQ(s().PlayingIndex, 0) << "but the stream does not start";
+    EXPECT_EQ(f.fakeEngines.Created, 1);
+    StepForward(*f.player, true);
+    EXPECT_EQ(Playing(), "http://radio.example/live");
+}
+
+TEST_F(Playback, APendingStartPlaysOnceOnTheMediaTick)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    s().CurrentIndex = 1;
+    f.playForm().SelectIndex();
+    s().CurrentFile.clear();
+    s().PendingStart = true;
+    f.mainForm().Timer2Timer();
+    EXPECT_FALSE(s().PendingStart);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(f.fakeEngines.Created, 1);
+}
+
+}  // namespace
