@@ -1,0 +1,99 @@
+// Opening local media with the real engine, and the cost of one media tick.
+// Run on a display with OpenGL for the video case:
+//   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/playback_bench
+#include "app/Player.h"
+#include "mainwindow/MainForm.h"
+#include "platform/MessageBoxes.h"
+#include "platform/MpvEngine.h"
+#include "playback/PlaybackControl.h"
+#include "playlist/PlayForm.h"
+#include "../tests/MediaFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Setup {
+    QTemporaryDir dir;
+    RecordingMessageBoxes boxes;
+    MpvEngineFactory engines{{{"ao", "null"}}};
+    std::unique_ptr<Player> player;
+
+    Setup()
+    {
+        const QString root = dir.path() + QLatin1Char('/');
+        QDir().mkpath(root + "res");
+        QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/lang1.txt"), root + "res/lang1.txt");
+        WriteWav(root + "tone.wav", 5);
+        WriteVideo(root + "clip.avi", 5);
+        player = std::make_unique<Player>(Locations{root, root}, boxes, engines);
+        player->Start();
+        player->mainForm->Timer1.stop();
+        player->mainForm->Timer2.stop();
+        player->State.AutoShowVideo = false;
+        player->playForm->AddTrack(QFile::encodeName(root + "tone.wav"));
+        player->playForm->AddTrack(QFile::encodeName(root + "clip.avi"));
+    }
+};
+
+Setup &shared()
+{
+    static Setup s;
+    return s;
+}
+
+void Pump(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        QThread::msleep(1);
+    }
+}
+
+void BM_OpenMedia(benchmark::State &st)
+{
+    Player &p = *shared().player;
+    p.State.CurrentIndex = int(st.range(0));
+    for (auto _ : st) {
+        OpenMedia(p);
+        st.PauseTiming();
+        if (p.State.LastResult != 0) st.SkipWithError("open failed");
+        Pump(20);
+        st.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenMedia)->Arg(0)->ArgName("wav")->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenMedia)->Arg(1)->ArgName("video")->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(3)->ReportAggregatesOnly();
+
+void BM_MediaTick(benchmark::State &st)
+{
+    Player &p = *shared().player;
+    p.State.CurrentIndex = 0;
+    p.State.PlayState = 0;
+    p.playForm->TakeCurrentFile();
+    PlayCurrent(p, true);
+    Pump(300);
+    for (auto _ : st) p.mainForm->Timer2Timer();
+    if (p.State.PlayState != 1) st.SkipWithError("not playing");
+}
+BENCHMARK(BM_MediaTick)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    shared().player->Shutdown();
+    return 0;
+}
