@@ -31,15 +31,21 @@ int main(int argc, char **argv)
     QtMessageBoxes boxes;
     MpvEngineFactory engines;
     Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines);
-    if (!player.Start()) return 1;
 
+    // Watch for the desktop's end requests from the start: one that comes while
+    // the windows are being made is answered as soon as they exist.
     SignalWatcher endWatcher;
-    QObject::connect(&endWatcher, &SignalWatcher::endRequested, player.mainForm.get(),
-                     &TmainForm::RequestClose);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, player.mainForm.get(),
-                     &TmainForm::RequestClose);
+    bool endRequested = false;
+    auto requestEnd = [&] {
+        if (player.mainForm) player.mainForm->RequestClose();
+        else endRequested = true;
+    };
+    QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
 
-    app.exec();
+    if (!player.Start()) return 1;
+    if (endRequested) player.mainForm->RequestClose();
+    if (!player.mainForm->IsClosed()) app.exec();
     player.Shutdown();
     return 0;
 }

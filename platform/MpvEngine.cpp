@@ -70,13 +70,15 @@ MpvEngine::~MpvEngine()
 {
     if (panel_) panel_->ClearFrame();
     mpv_set_wakeup_callback(core_.get(), nullptr, nullptr);
-    if (renderer_) {
-        // The renderer goes first, in its own GL context, then the core.
-        factory_.MakeCurrent();
-        mpv_render_context_free(renderer_);
-        fbo_.reset();
-        factory_.DoneCurrent();
-    }
+}
+
+RendererHandle::~RendererHandle()
+{
+    if (!context) return;
+    factory.MakeCurrent();
+    mpv_render_context_free(context);
+    frame.reset();
+    factory.DoneCurrent();
 }
 
 bool MpvEngine::CreateRenderer()
@@ -90,14 +92,14 @@ bool MpvEngine::CreateRenderer()
         {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    const bool ok = mpv_render_context_create(&renderer_, core_.get(), params) >= 0;
+    const bool ok = mpv_render_context_create(&renderer_.context, core_.get(), params) >= 0;
     factory_.DoneCurrent();
     if (!ok) {
-        renderer_ = nullptr;
+        renderer_.context = nullptr;
         return false;
     }
     mpv_render_context_set_update_callback(
-        renderer_,
+        renderer_.context,
         [](void *self) {
             auto *engine = static_cast<MpvEngine *>(self);
             if (!engine->frameQueued_.exchange(true))
@@ -163,7 +165,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
         const mpv_event *event = mpv_wait_event(core_.get(), 0.005);
         if (event->event_id != MPV_EVENT_NONE) Handle(*event);
         // mpv may want a first frame before it finishes loading.
-        if (renderer_) RenderPending(false);
+        if (renderer_.context) RenderPending(false);
     }
     if (loadError_ != 0) return loadError_ < 0 ? loadError_ : NotLoaded;
 
@@ -243,7 +245,7 @@ int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
 int32_t MpvEngine::AttachVideo(QWidget *panel)
 {
     auto *videoPanel = qobject_cast<VideoPanel *>(panel);
-    if (!hasPicture_ || !renderer_ || !videoPanel) return NoPicture;
+    if (!hasPicture_ || !renderer_.context || !videoPanel) return NoPicture;
     panel_ = videoPanel;
     return 0;
 }
@@ -257,29 +259,30 @@ void MpvEngine::SetVideoRect(const QRect &rect)
 void MpvEngine::RenderPending(bool force)
 {
     frameQueued_ = false;
-    if (!renderer_) return;
-    const uint64_t flags = mpv_render_context_update(renderer_);
+    if (!renderer_.context) return;
+    const uint64_t flags = mpv_render_context_update(renderer_.context);
     if (!(flags & MPV_RENDER_UPDATE_FRAME) && !force) return;
     if (!factory_.MakeCurrent()) return;
 
     const qreal ratio = panel_ ? panel_->devicePixelRatioF() : 1.0;
     QSize size = videoRect_.size() * ratio;
     if (size.width() < 16 || size.height() < 16) size = QSize(640, 480);
-    if (!fbo_ || fbo_->size() != size) fbo_ = std::make_unique<QOpenGLFramebufferObject>(size);
+    auto &frame = renderer_.frame;
+    if (!frame || frame->size() != size) frame = std::make_unique<QOpenGLFramebufferObject>(size);
 
-    mpv_opengl_fbo target{int(fbo_->handle()), size.width(), size.height(), 0};
+    mpv_opengl_fbo target{int(frame->handle()), size.width(), size.height(), 0};
     int flipY = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &target},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(renderer_, params);
+    mpv_render_context_render(renderer_.context, params);
     // The panel draws the texture from its own context: it must be complete.
     QOpenGLContext::currentContext()->functions()->glFinish();
     factory_.DoneCurrent();
-    mpv_render_context_report_swap(renderer_);
-    if (panel_) panel_->ShowFrame(fbo_->texture(), videoRect_);
+    mpv_render_context_report_swap(renderer_.context);
+    if (panel_) panel_->ShowFrame(frame->texture(), videoRect_);
 }
 
 // ---------------------------------------------------------------------------

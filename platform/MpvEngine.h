@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QOffscreenSurface>
+#include <QOpenGLFramebufferObject>
 #include <QOpenGLContext>
 #include <QPair>
 #include <QObject>
@@ -17,7 +18,7 @@
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
-class QOpenGLFramebufferObject;
+
 class VideoPanel;
 
 
@@ -33,6 +34,17 @@ struct CoreDeleter {
     void operator()(mpv_handle *h) const;
 };
 using CoreHandle = std::unique_ptr<mpv_handle, CoreDeleter>;
+
+// Owns the render context and the frame it draws into. Both live in the
+// factory's GL context, which must be current when they go, and both must go
+// before the core: the engine declares this after its CoreHandle.
+struct RendererHandle {
+    explicit RendererHandle(MpvEngineFactory &factory) : factory(factory) {}
+    ~RendererHandle();
+    MpvEngineFactory &factory;
+    mpv_render_context *context = nullptr;
+    std::unique_ptr<QOpenGLFramebufferObject> frame;
+};
 
 class MpvEngine : public QObject, public MediaEngine {
 public:
@@ -65,9 +77,8 @@ private:
     void ReadTracks();
 
     MpvEngineFactory &factory_;
-    CoreHandle core_;  // declared before the renderer: destroyed after it
-    mpv_render_context *renderer_ = nullptr;
-    std::unique_ptr<QOpenGLFramebufferObject> fbo_;
+    CoreHandle core_;
+    RendererHandle renderer_{factory_};  // destroyed before the core
     QPointer<VideoPanel> panel_;
     QRect videoRect_;
 
@@ -103,6 +114,7 @@ private:
     bool triedGl_ = false;
 
     friend class MpvEngine;
+    friend struct RendererHandle;
     bool MakeCurrent();
     void DoneCurrent();
 };

@@ -11,7 +11,75 @@
 #include <QThread>
 #include <mpv/client.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
 namespace {
+
+// A one-file web server on loopback, on a thread of its own: the player's
+// open blocks the user-interface thread while it waits for the stream.
+class TinyHttpServer {
+public:
+    explicit TinyHttpServer(QByteArray body) : body_(std::move(body))
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+        ::listen(fd_, 8);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TinyHttpServer()
+    {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    int port() const { return port_; }
+    QList<QByteArray> requests()
+    {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+private:
+    void Serve()
+    {
+        while (!stop_) {
+            const int client = ::accept(fd_, nullptr, nullptr);
+            if (client < 0) return;
+            char buffer[4096];
+            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+            if (n > 0) {
+                std::lock_guard lock(mutex_);
+                requests_ << QByteArray(buffer, int(n)).split('\r').first();
+            }
+            const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
+                                    QByteArray::number(body_.size()) + "\r\n\r\n";
+            const QByteArray reply = head + body_;
+            ::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    QByteArray body_;
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::mutex mutex_;
+    QList<QByteArray> requests_;
+};
 
 class Engine : public ::testing::Test {
 protected:
@@ -66,6 +134,8 @@ protected:
         return value;
     }
 
+    PlayerState &s() { return f.state(); }
+
     static QTemporaryDir *media_;
     MpvEngineFactory engines{{{"ao", "null"}}};
     PlayerFixture f;
@@ -95,6 +165,33 @@ TEST_F(Engine, OpenResultsByKindOfFile)
     auto engine = engines.Create(&created);
     ASSERT_EQ(created, 0);
     EXPECT_NE(engine->RenderFile(QFile::encodeName(Media("missing.wav"))), 0);
+}
+
+TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
+{
+    QFile wav(Media("tone.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    TinyHttpServer server(wav.readAll());
+    const QByteArray base = "127.0.0.1:" + QByteArray::number(server.port());
+
+    f.playForm().AddTrack("http://" + base + "/tone.wav");
+    s().CurrentIndex = 0;
+    f.playForm().TakeCurrentFile();
+    PlayCurrent(*f.player, true);
+    EXPECT_EQ(s().LastResult, 0);
+    EXPECT_EQ(s().PlayState, 1);
+    ASSERT_FALSE(server.requests().isEmpty());
+    EXPECT_EQ(server.requests().first(), "GET /tone.wav HTTP/1.1");
+
+    // mms: goes out as MMS over HTTP: an HTTP request reaches the server.
+    f.playForm().AddTrack("mms://" + base + "/live");
+    s().CurrentIndex = 1;
+    f.playForm().TakeCurrentFile();
+    s().PlayState = 0;
+    PlayCurrent(*f.player, true);
+    bool sawMms = false;
+    for (const QByteArray &request : server.requests()) sawMms |= request.startsWith("GET /live");
+    EXPECT_TRUE(sawMms) << server.requests().join(" | ").toStdString();
 }
 
 TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)

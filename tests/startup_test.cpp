@@ -1,3 +1,5 @@
+#include "app/ErrorReport.h"
+#include "app/Errors.h"
 #include "PlayerFixture.h"
 
 #include <QAction>
@@ -161,6 +163,23 @@ TEST(Startup, EachFrameTickCountsForTheNameScroller)
     f.mainForm().Timer1Timer();
     f.mainForm().Timer1Timer();
     EXPECT_EQ(f.state().ScrollTicks, before + 2);
+    f.stop();
+}
+
+TEST(Startup, AnErrorEscapingAHandlerIsShownAndTheNextEventRuns)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    bool later = false;
+    QTimer::singleShot(0, &f.mainForm(), [] { throw FileError("Unable to write to /x/config.ini"); });
+    QTimer::singleShot(0, &f.mainForm(), [] { throw IndexError(4); });
+    QTimer::singleShot(0, &f.mainForm(), [&] { later = true; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.boxes.Errors.join(" / ").toStdString(), "Unable to write to /x/config.ini. / List index out of bounds (4)");
+    EXPECT_TRUE(later);
+    EXPECT_EQ(ErrorBoxText("ends in a dot."), "ends in a dot.");
+    EXPECT_EQ(ErrorBoxText("ends in a comma,"), "ends in a comma,") << "',' sorts before '.'";
+    EXPECT_EQ(ErrorBoxText(""), "");
     f.stop();
 }
 

@@ -1,3 +1,5 @@
+#include "app/Player.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    // The program's application object: an error escaping a handler is reported, not fatal.
+    VelmotApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }
