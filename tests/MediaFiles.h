@@ -35,6 +35,18 @@ inline bool WriteVideo(const QString &path, double seconds)
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
 }
 
+// An MP3 carrying a cover picture, as most music files do.
+inline bool WriteMp3WithCover(const QString &path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                            QStringLiteral("sine=frequency=440:duration=%1").arg(seconds), "-f", "lavfi",
+                            "-i", "color=c=red:s=64x64:d=1", "-map", "0:a", "-map", "1:v", "-frames:v", "1",
+                            "-c:a", "libmp3lame", "-c:v", "mjpeg", "-disposition:v:0", "attached_pic",
+                            "-id3v2_version", "3", path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+}
+
 inline bool WriteJunk(const QString &path)
 {
     QByteArray junk;

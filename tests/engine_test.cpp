@@ -89,6 +89,7 @@ protected:
         ASSERT_TRUE(WriteWav(Media("tone.wav"), 1.0));
         ASSERT_TRUE(WriteVideo(Media("clip.avi"), 1.0));
         ASSERT_TRUE(WriteJunk(Media("junk.mp3")));
+        ASSERT_TRUE(WriteMp3WithCover(Media("cover.mp3"), 1.0));
     }
     static void TearDownTestSuite() { delete media_; }
     static QString Media(const QString &name) { return media_->path() + "/" + name; }
@@ -156,6 +157,11 @@ TEST_F(Engine, OpenResultsByKindOfFile)
     EXPECT_EQ(f.state().VideoAttachResult, 0) << "a video shows its picture";
     EXPECT_TRUE(f.cinemaForm().isVisible());
 
+    Open(Media("cover.mp3"));
+    EXPECT_EQ(f.state().LastResult, 0);
+    EXPECT_NE(f.state().VideoAttachResult, 0) << "a cover picture is no video";
+    EXPECT_FALSE(f.cinemaForm().isVisible());
+
     Open(Media("junk.mp3"));
     EXPECT_NE(f.state().LastResult, 0);
     EXPECT_TRUE(f.state().OpenFailed);
@@ -217,6 +223,18 @@ TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
     PlayCurrent(*f.player, true);
     RunFor(1500);
     EXPECT_EQ(f.state().PlayState, 0) << "the end was seen";
+    EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
+}
+
+TEST_F(Engine, AHiddenVideoWindowDoesNotHoldPlaybackUp)
+{
+    f.state().PlayType = "STOP";
+    f.state().AutoShowVideo = false;
+    Open(Media("clip.avi"));
+    ASSERT_EQ(f.state().VideoAttachResult, 0);
+    ASSERT_FALSE(f.cinemaForm().isVisible());
+    RunFor(1800);
+    EXPECT_EQ(f.state().PlayState, 0) << "the video played to its end unseen";
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
 }
 

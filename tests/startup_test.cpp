@@ -183,6 +183,25 @@ TEST(Startup, AnErrorEscapingAHandlerIsShownAndTheNextEventRuns)
     f.stop();
 }
 
+TEST(Startup, APortableCopyKeepsEverythingBesideTheProgram)
+{
+    TestFolder portable;  // has res/
+    const Locations here = LocateFolders(portable.dir());
+    EXPECT_EQ(here.DataDir, portable.dir());
+    EXPECT_EQ(here.ConfigDir, portable.dir());
+
+    // An installed copy: <prefix>/bin without res/ beside it.
+    QTemporaryDir prefix, config;
+    QDir().mkpath(prefix.path() + "/bin");
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const Locations installed = LocateFolders(prefix.path() + "/bin");
+    qputenv("XDG_CONFIG_HOME", saved);
+    EXPECT_EQ(installed.DataDir, prefix.path() + "/share/velmot/");
+    EXPECT_EQ(installed.ConfigDir, config.path() + "/velmot/");
+    EXPECT_TRUE(QDir(installed.ConfigDir).exists());
+}
+
 TEST(Startup, OneSeedGivesOneSequence)
 {
     PlayerState a, b;

@@ -1,6 +1,7 @@
 #include "app/Player.h"
 
 #include <QApplication>
+#include <clocale>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv)
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // The program's application object: an error escaping a handler is reported, not fatal.
     VelmotApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // as the program does: libmpv needs it
     app.setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
 }
