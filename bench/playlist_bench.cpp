@@ -1,5 +1,6 @@
 // A playlist of 100 000 tracks: read into the lists and shown, and written back.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/playlist_bench
+#include "BenchFolder.h"
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBoxes.h"
@@ -23,9 +24,7 @@ struct Setup {
 
     Setup()
     {
-        const QString root = dir.path() + QLatin1Char('/');
-        QDir().mkpath(root + "res");
-        QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/lang1.txt"), root + "res/lang1.txt");
+        const QString root = MakeProgramFolder(dir);
         QFile list(root + "playlist.velmot");
         list.open(QIODevice::WriteOnly);
         for (int i = 0; i < TrackCount; ++i)
