@@ -1,28 +1,16 @@
 // One frame of each screen, and one frame of a slide, on the shipped skin.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/frame_bench
 #include "BenchFolder.h"
-#include "app/Player.h"
-#include "mainwindow/MainForm.h"
-#include "platform/MessageBoxes.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Setup {
-    QTemporaryDir dir;
-    RecordingMessageBoxes boxes;
-    std::unique_ptr<Player> player;
-
+struct Setup : BenchPlayer {
     Setup()
     {
-        const QString root = MakeProgramFolder(dir);
-        player = std::make_unique<Player>(Locations{root, root}, boxes);
-        if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
-        player->mainForm->Timer1.stop();
-        player->mainForm->Timer2.stop();
+        start();
         // A busy player screen: a long name that scrolls, lit cells, the time.
         PlayerState &s = player->State;
         s.CurrentFile = "/home/someone/Music/Some Artist/Album/07 - A Track With A Rather Long Name (Live).flac";
@@ -72,5 +60,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    setup().player->Shutdown();
     return 0;
 }

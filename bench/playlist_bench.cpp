@@ -17,24 +17,16 @@ namespace {
 
 constexpr int TrackCount = 100000;
 
-struct Setup {
-    QTemporaryDir dir;
-    RecordingMessageBoxes boxes;
-    std::unique_ptr<Player> player;
-
+struct Setup : BenchPlayer {
     Setup()
     {
-        const QString root = MakeProgramFolder(dir);
         QFile list(root + "playlist.velmot");
         list.open(QIODevice::WriteOnly);
         for (int i = 0; i < TrackCount; ++i)
             list.write("/home/someone/Music/Some Artist/Album " + QByteArray::number(i / 12) +
                        "/" + QByteArray::number(i % 12 + 1) + " - A Track With A Name.mp3\r\n");
         list.close();
-        player = std::make_unique<Player>(Locations{root, root}, boxes);
-        player->Start();
-        player->mainForm->Timer1.stop();
-        player->mainForm->Timer2.stop();
+        start();
         player->playForm->show();
     }
 };
