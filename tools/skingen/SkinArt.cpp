@@ -307,11 +307,11 @@ void tile(QPainter &p, const Theme &t, const QRectF &cell, Symbol s, bool hovere
     p.restore();
 }
 
-void indicator(QPainter &p, const Theme &t, Spot at, Symbol s, bool on)
+// `under` is what the indicator covers on the screen.
+void indicator(QPainter &p, const Theme &t, Spot at, const QImage &under, Symbol s, bool on)
 {
     // Drawn four times larger and scaled down, so the tiny symbol keeps clean edges.
-    QImage big(IndicatorWidth * 4, IndicatorHeight * 4, QImage::Format_RGB32);
-    big.fill(t.panel);
+    QImage big = under.scaled(IndicatorWidth * 4, IndicatorHeight * 4).convertToFormat(QImage::Format_RGB32);
     {
         QPainter q(&big);
         q.setRenderHint(QPainter::Antialiasing);
@@ -526,12 +526,18 @@ QImage DrawSkin(const Theme &t)
     cell(p, t, VolumeCellLit, true);
     cell(p, t, ProgressCell, false);
     cell(p, t, ProgressCellLit, true);
-    indicator(p, t, Circle, Symbol::Repeat, false);
-    indicator(p, t, CircleOn, Symbol::Repeat, true);
-    indicator(p, t, Random, Symbol::Shuffle, false);
-    indicator(p, t, RandomOn, Symbol::Shuffle, true);
-    indicator(p, t, Video, Symbol::Video, false);
-    indicator(p, t, VideoHovered, Symbol::Video, true);
+    const struct {
+        Spot cell, at;
+        Symbol symbol;
+        bool on;
+    } indicators[] = {{Circle, Screen::CircleIndicator, Symbol::Repeat, false},
+                      {CircleOn, Screen::CircleIndicator, Symbol::Repeat, true},
+                      {Random, Screen::RandomIndicator, Symbol::Shuffle, false},
+                      {RandomOn, Screen::RandomIndicator, Symbol::Shuffle, true},
+                      {Video, Screen::VideoIndicator, Symbol::Video, false},
+                      {VideoHovered, Screen::VideoIndicator, Symbol::Video, true}};
+    for (const auto &i : indicators)
+        indicator(p, t, i.cell, img.copy(i.at.x, i.at.y, IndicatorWidth, IndicatorHeight), i.symbol, i.on);
 
     // Rows 232-299: the pictures, the menu's hovered tiles and the text colour.
     for (int k = 0; k < 4; ++k) picture(p, t, Spot{TileSize * k, PictureRow}, k);
