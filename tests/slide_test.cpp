@@ -1,6 +1,8 @@
 // The slide between screens, tick by tick.
 #include "FrameFixture.h"
 
+#include <QMouseEvent>
+
 namespace {
 
 class Slide : public ::testing::Test {
@@ -85,6 +87,28 @@ TEST_F(Slide, ToTheAboutScreenTheBackgroundComesFromTheAboutImage)
     EXPECT_TRUE(showsSlideAt(69, f.menu, 0));
     for (int tick = 0; tick < 7; ++tick) f.mainForm().Timer1Timer();
     EXPECT_EQ(s().ActiveScreen, 3);
+}
+
+TEST_F(Slide, ClicksWhileItRunsChangeNothing)
+{
+    f.mainForm().StartSlide(4, s().SkinBitmap, 439);
+    f.mainForm().Timer1Timer();
+    const QImage slide = s().SlideBitmap.copy();
+    // Where the settings screen's back button will be, and where the menu button was.
+    for (QPointF at : {QPointF(482, 68), QPointF(482, 116)}) {
+        for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, at, button, button, Qt::NoModifier);
+            QMouseEvent release(QEvent::MouseButtonRelease, at, at, button, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&f.mainForm(), &press);
+            QCoreApplication::sendEvent(&f.mainForm(), &release);
+        }
+    }
+    EXPECT_EQ(s().ActiveScreen, 0);
+    EXPECT_EQ(s().TransitionTarget, 4);
+    EXPECT_EQ(s().TransitionOffset, 129);
+    EXPECT_EQ(s().SlideBitmap, slide) << "no second slide began";
+    for (int tick = 2; tick <= 14; ++tick) f.mainForm().Timer1Timer();
+    EXPECT_EQ(s().ActiveScreen, 4) << "and the slide ends on time";
 }
 
 TEST_F(Slide, OtherStepsOfTheTickGoOn)
