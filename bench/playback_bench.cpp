@@ -1,6 +1,7 @@
 // Opening local media with the real engine, and the cost of one media tick.
 // Run on a display with OpenGL for the video case:
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/playback_bench
+#include "BenchFolder.h"
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
 #include "platform/MessageBoxes.h"
@@ -18,23 +19,15 @@
 
 namespace {
 
-struct Setup {
-    QTemporaryDir dir;
-    RecordingMessageBoxes boxes;
-    MpvEngineFactory engines{{{"ao", "null"}}};
-    std::unique_ptr<Player> player;
+struct Setup : BenchPlayer {
+    MpvEngineFactory realEngines{{{"ao", "null"}}};
 
     Setup()
     {
-        const QString root = dir.path() + QLatin1Char('/');
-        QDir().mkpath(root + "res");
-        QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/lang1.txt"), root + "res/lang1.txt");
         WriteWav(root + "tone.wav", 5);
         WriteVideo(root + "clip.avi", 5);
-        player = std::make_unique<Player>(Locations{root, root}, boxes, engines);
-        player->Start();
-        player->mainForm->Timer1.stop();
-        player->mainForm->Timer2.stop();
+        engines = &realEngines;
+        start();
         player->State.AutoShowVideo = false;
         player->playForm->AddTrack(QFile::encodeName(root + "tone.wav"));
         player->playForm->AddTrack(QFile::encodeName(root + "clip.avi"));

@@ -1,8 +1,8 @@
 // A playlist of 100 000 tracks: read into the lists and shown, and written back.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/playlist_bench
+#include "BenchFolder.h"
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
-#include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PlayForm.h"
 
@@ -17,27 +17,16 @@ namespace {
 
 constexpr int TrackCount = 100000;
 
-struct Setup {
-    QTemporaryDir dir;
-    RecordingMessageBoxes boxes;
-    FakeMediaEngineFactory engines;
-    std::unique_ptr<Player> player;
-
+struct Setup : BenchPlayer {
     Setup()
     {
-        const QString root = dir.path() + QLatin1Char('/');
-        QDir().mkpath(root + "res");
-        QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/lang1.txt"), root + "res/lang1.txt");
         QFile list(root + "playlist.velmot");
         list.open(QIODevice::WriteOnly);
         for (int i = 0; i < TrackCount; ++i)
             list.write("/home/someone/Music/Some Artist/Album " + QByteArray::number(i / 12) +
                        "/" + QByteArray::number(i % 12 + 1) + " - A Track With A Name.mp3\r\n");
         list.close();
-        player = std::make_unique<Player>(Locations{root, root}, boxes, engines);
-        player->Start();
-        player->mainForm->Timer1.stop();
-        player->mainForm->Timer2.stop();
+        start();
         player->playForm->show();
     }
 };

@@ -1,8 +1,103 @@
 #include "mainwindow/Bitmaps.h"
 
+#include "app/Errors.h"
 #include "app/PlayerState.h"
+#include "mainwindow/MainForm.h"
 
-void CreateBitmaps(PlayerState &)
+#include <QFile>
+#include <QFontDatabase>
+#include <QImageReader>
+
+QString SkinFileName(const PlayerState &state)
 {
-    // The skins are drawn by the skin generator, which the build does not have yet.
+    return state.AppDir + QStringLiteral("res/pl%1.bmp").arg(state.SkinIndex);
+}
+
+QString MenuFileName(const PlayerState &state)
+{
+    return state.AppDir + QStringLiteral("res/menu.bmp");
+}
+
+QImage ReadImage(const QString &fileName, int minWidth, int minHeight)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.exists()) throw FileError(QStringLiteral("File not found: %1").arg(fileName));
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    }
+    QImageReader reader(&file);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw FileError(QStringLiteral("Cannot read the image in \"%1\". %2").arg(fileName, reader.errorString()));
+    image.convertTo(QImage::Format_RGB32);
+    // A smaller image than its layout reads black where it has no pixels, so
+    // every copy of a frame stays inside the image.
+    if (image.width() < minWidth || image.height() < minHeight) {
+        QImage padded(qMax(image.width(), minWidth), qMax(image.height(), minHeight), QImage::Format_RGB32);
+        padded.fill(Qt::black);
+        QPainter(&padded).drawImage(0, 0, image);
+        image = padded;
+    }
+    return image;
+}
+
+QColor SkinTextColor(const QImage &skin)
+{
+    return QColor(skin.pixel(SkinSource::TextColor.x, SkinSource::TextColor.y));
+}
+
+// ---- The main window's bitmaps
+
+namespace {
+
+// "Courier" where the system has it, else the fixed-pitch face we ship with.
+QFont FrameFont()
+{
+    if (QFontDatabase::hasFamily(QStringLiteral("Courier"))) {
+        QFont courier(QStringLiteral("Courier"));
+        courier.setPointSize(8);
+        return courier;
+    }
+    QFont mono(QStringLiteral("DejaVu Sans Mono"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setPixelSize(11);
+    return mono;
+}
+
+}  // namespace
+
+void TmainForm::CreateBitmaps()
+{
+    State.FrameBitmap = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
+    State.FrameBitmap.fill(Qt::black);
+    State.SlideBitmap = QImage(FrameWidth, 2 * FrameHeight, QImage::Format_RGB32);
+    State.SlideBitmap.fill(Qt::black);
+    Canvas.begin(&State.FrameBitmap);
+    Canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.setFont(FrameFont());
+    textAscent_ = Canvas.fontMetrics().ascent();
+    SlideCanvas.begin(&State.SlideBitmap);
+    SlideCanvas.setCompositionMode(QPainter::CompositionMode_Source);
+
+    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
+    State.MenuBitmap = ReadImage(MenuFileName(State), MenuWidth, MenuHeight);
+    SetTextColor(SkinTextColor(State.SkinBitmap));
+}
+
+void TmainForm::LoadSkin()
+{
+    // Read first: a file that fails leaves the old skin and its colour in place.
+    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
+    SetTextColor(SkinTextColor(State.SkinBitmap));
+}
+
+void TmainForm::SetTextColor(const QColor &color)
+{
+    Canvas.setPen(QPen(color, 1));
+}
+
+void TmainForm::PresentFrame()
+{
+    update();
 }

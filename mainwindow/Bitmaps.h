@@ -1,5 +1,29 @@
 #pragma once
+// The images a frame is made of: reading the skin files, and the one block
+// copy every piece of every frame goes through.
+#include "mainwindow/SkinLayout.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
 struct PlayerState;
 
-// The frame and slide bitmaps, the skin, the about image and the text colour.
-void CreateBitmaps(PlayerState &state);
+// res/pl<SkinIndex>.bmp in the data folder, the number in plain decimal.
+QString SkinFileName(const PlayerState &state);
+QString MenuFileName(const PlayerState &state);
+
+// Reads an image for drawing from: 32-bit, and at least minWidth x minHeight,
+// the missing part black. Throws FileError naming the file when it cannot be
+// opened or holds no readable image.
+QImage ReadImage(const QString &fileName, int minWidth, int minHeight);
+
+// The colour every text of a skin is written in: its pixel (529, 299).
+QColor SkinTextColor(const QImage &skin);
+
+// w x h pixels of `source` at (sx, sy) land unchanged at `at` of the canvas's
+// image. The canvas draws in source mode, so nothing is blended.
+inline void BlockCopy(QPainter &canvas, Spot at, const QImage &source, Spot from, int w, int h)
+{
+    canvas.drawImage(QPoint(at.x, at.y), source, QRect(from.x, from.y, w, h));
+}

@@ -4,7 +4,6 @@
 #include "app/Language.h"
 #include "app/PlayerState.h"
 #include "app/Settings.h"
-#include "mainwindow/Bitmaps.h"
 #include "platform/IniFile.h"
 #include "platform/MediaEngine.h"
 #include "playback/Monitor.h"
@@ -17,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <chrono>
 
@@ -29,6 +29,8 @@ TmainForm::TmainForm(PlayerState &state)
     setWindowTitle(QStringLiteral("velmot"));
     setFixedSize(ClientWidth, ClientHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Hover looks follow the pointer without a button held.
+    setMouseTracking(true);
     Timer1.setInterval(30);
     Timer2.setInterval(100);
     connect(&Timer1, &QTimer::timeout, this, &TmainForm::Timer1Timer);
@@ -74,7 +76,7 @@ void TmainForm::FormCreate()
     move(State.MainLeft, State.MainTop);
 
     ReadPlaylistWindowSettings(State, pos());
-    CreateBitmaps(State);
+    CreateBitmaps();
 }
 
 void TmainForm::Timer1Timer()
@@ -105,27 +107,25 @@ void TmainForm::ApplyStartupVisibility()
     State.StartupApplied = true;
 }
 
-void TmainForm::SlideStep()
-{
-    if (State.TransitionOffset <= 0) return;
-    State.TransitionOffset -= 10;
-    if (State.TransitionOffset <= 0) {
-        State.ActiveScreen = State.TransitionTarget;
-        State.TransitionOffset = 0;
-    }
-}
-
-void TmainForm::RenderFrame()
-{
-    // Frames are composed from the skin; without one there is nothing to show.
-    if (!State.FrameBitmap.isNull()) update();
-}
-
 void TmainForm::paintEvent(QPaintEvent *)
 {
+    // Only finished frames are ever drawn here; PresentFrame asks for them.
     QPainter painter(this);
-    if (State.FrameBitmap.isNull()) painter.fillRect(rect(), palette().window());
+    if (State.FrameBitmap.isNull()) painter.fillRect(rect(), Qt::white);
     else painter.drawImage(0, 0, State.FrameBitmap);
+}
+
+void TmainForm::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    FormMouseMove(event->modifiers(), at.x(), at.y());
+}
+
+void TmainForm::FormMouseMove(Qt::KeyboardModifiers, int x, int y)
+{
+    // The next tick draws the hover looks.
+    State.MouseX = x;
+    State.MouseY = y;
 }
 
 void TmainForm::RequestClose()
@@ -156,6 +156,7 @@ void TmainForm::FormDestroy()
 {
     Timer1.stop();
     Timer2.stop();
+    Canvas.end();
     State.FrameBitmap = QImage();
     State.SkinBitmap = QImage();
     if (State.Ini) {

@@ -1,6 +1,6 @@
 #pragma once
-// A throw-away program folder: res/ with the shipped language files, and
-// helpers to put files in it and read them back.
+// A throw-away program folder: res/ with the shipped language files and the
+// skins the build drew, and helpers to put files in it and read them back.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,9 @@ public:
         QDir().mkpath(path("res"));
         for (const char *name : {"lang1.txt", "lang2.txt"})
             QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/") + QLatin1String(name),
+                        path(QStringLiteral("res/") + QLatin1String(name)));
+        for (const char *name : {"pl1.bmp", "pl2.bmp", "pl3.bmp", "menu.bmp"})
+            QFile::copy(QStringLiteral(VELMOT_BINARY_DIR "/res/") + QLatin1String(name),
                         path(QStringLiteral("res/") + QLatin1String(name)));
     }
 

@@ -75,6 +75,8 @@ TEST(Settings, ValuesAreReadInTheirFormsAndWrittenBackInOurs)
                    "PLAY_TYPE=random\n"
                    "LANGUAGE=2\n"
                    "SKIN_MAIN_WINDOW=0\n");
+    // Skin 0 is read from res/pl0.bmp, so the folder has one.
+    f.folder.write("res/pl0.bmp", f.folder.read("res/pl1.bmp"));
     ASSERT_TRUE(f.start());
     PlayerState &s = f.state();
     EXPECT_EQ(s.VolumeLevel, 3);

@@ -1,0 +1,40 @@
+#pragma once
+// A player started in a throw-away program folder that holds the data files
+// the build made (languages and skins), as it starts from build/.
+#include "app/Player.h"
+#include "mainwindow/MainForm.h"
+#include "platform/FakeMediaEngine.h"
+#include "platform/MessageBoxes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+struct BenchPlayer {
+    QTemporaryDir dir;
+    RecordingMessageBoxes boxes;
+    FakeMediaEngineFactory fakeEngines;
+    MediaEngineFactory *engines = &fakeEngines;  // a benchmark may put the real engine here
+    std::unique_ptr<Player> player;
+    const QString root = makeFolder(dir);
+
+    // Starts the windows with the timers stopped: the benchmark drives them.
+    void start()
+    {
+        player = std::make_unique<Player>(Locations{root, root}, boxes, *engines);
+        if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
+        player->mainForm->Timer1.stop();
+        player->mainForm->Timer2.stop();
+    }
+
+private:
+    static QString makeFolder(const QTemporaryDir &dir)
+    {
+        const QString root = dir.path() + QLatin1Char('/');
+        QDir().mkpath(root + "res");
+        const QString res = QStringLiteral(VELMOT_BINARY_DIR "/res/");
+        for (const QString &name : QDir(res).entryList(QDir::Files)) QFile::copy(res + name, root + "res/" + name);
+        return root;
+    }
+};

@@ -1,0 +1,65 @@
+// One frame of each screen, and one frame of a slide, on the shipped skin.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/frame_bench
+#include "BenchFolder.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct Setup : BenchPlayer {
+    Setup()
+    {
+        start();
+        // A busy player screen: a long name that scrolls, lit cells, the time.
+        PlayerState &s = player->State;
+        s.CurrentFile = "/home/someone/Music/Some Artist/Album/07 - A Track With A Rather Long Name (Live).flac";
+        s.PlayState = 1;
+        s.Progress = 25;
+        s.VolumeLevel = 5;
+        s.PositionDays = 100.0 / 86400;
+        s.DurationDays = 300.0 / 86400;
+        s.ScrollPos = 5;
+        s.MouseX = 188;
+        s.MouseY = 116;
+        s.Extensions = {".mp3"};
+    }
+};
+
+Setup &setup()
+{
+    static Setup s;
+    return s;
+}
+
+void RenderFrame(benchmark::State &bench)
+{
+    Setup &s = setup();
+    PlayerState &state = s.player->State;
+    state.ActiveScreen = uint8_t(bench.range(0));
+    if (state.ActiveScreen == 0) {
+        state.ActiveScreen = 1;
+        s.player->mainForm->RenderFrame();
+        s.player->mainForm->StartSlide(2, state.SkinBitmap, 300);
+        state.TransitionOffset = 69;
+    }
+    for (auto _ : bench) {
+        s.player->mainForm->RenderFrame();
+        benchmark::DoNotOptimize(state.FrameBitmap.constBits());
+    }
+    QCoreApplication::processEvents();
+}
+BENCHMARK(RenderFrame)->ArgName("screen")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    setup().player->Shutdown();
+    return 0;
+}

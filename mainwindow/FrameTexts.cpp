@@ -1,0 +1,75 @@
+#include "mainwindow/FrameTexts.h"
+
+#include "app/PlayerState.h"
+#include "playlist/PathNames.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// UTF-16 units of the character at `at`: two for one beyond the first plane.
+int unitsAt(QStringView text, qsizetype at)
+{
+    return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
+}
+
+// Where character `n` (from 0) starts; the end when the text is shorter.
+qsizetype charOffset(QStringView text, qsizetype n)
+{
+    qsizetype at = 0;
+    for (; n > 0 && at < text.size(); --n) at += unitsAt(text, at);
+    return at;
+}
+
+qsizetype charCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype at = 0; at < text.size(); at += unitsAt(text, at)) ++count;
+    return count;
+}
+
+// Keeps characters [first, first + length) of `text`, in place.
+void keepChars(QString &text, qsizetype first, qsizetype length)
+{
+    const qsizetype from = charOffset(text, first);
+    text.truncate(from + charOffset(QStringView(text).sliced(from), length));
+    text.remove(0, from);
+}
+
+}  // namespace
+
+QString ShownName(PlayerState &state)
+{
+    QString name = ShownText(DisplayName(state.CurrentFile));
+    if (state.ScrollTicks == ScrollEveryTicks) {
+        state.ScrollTicks = 0;
+        state.ScrollPos += 1;
+    }
+    const qsizetype length = charCount(name);
+    if (length > ShownNameLength && state.ScrollNames) {
+        if (length < state.ScrollPos + ShownNameLength - 1) state.ScrollPos = 1;
+        keepChars(name, state.ScrollPos - 1, ShownNameLength);
+    } else if (length > ShownNameLength) {
+        keepChars(name, 0, ShownNameLength - 3);
+        name += QLatin1String("...");
+    }
+    return name;
+}
+
+QString TimeText(double positionDays, double durationDays)
+{
+    constexpr long long MsPerDay = 86400000;
+    int parts[6];
+    int *part = parts;
+    for (double days : {positionDays, durationDays}) {
+        const long long ms = std::llabs(std::llround(days * double(MsPerDay))) % MsPerDay;
+        *part++ = int(ms / 3600000);
+        *part++ = int(ms / 60000 % 60);
+        *part++ = int(ms / 1000 % 60);
+    }
+    char text[32];
+    const int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d/%02d:%02d:%02d", parts[0], parts[1], parts[2],
+                                parts[3], parts[4], parts[5]);
+    return QString::fromLatin1(text, n);
+}

@@ -1,0 +1,132 @@
+// The four screens: each frame is the screen's table drawn from top to bottom.
+#include "mainwindow/MainForm.h"
+
+#include "app/PlayerState.h"
+#include "mainwindow/Bitmaps.h"
+#include "mainwindow/FrameTexts.h"
+#include "mainwindow/ScreenTables.h"
+#include "playlist/PathNames.h"
+
+namespace {
+
+const QString AboutName = QStringLiteral("velmot " VELMOT_VERSION);
+const QString AboutPlace = QStringLiteral("Made in Berlin, 2026");
+
+bool looksLit(const Piece &p, const PlayerState &s, bool hovered)
+{
+    switch (p.look) {
+    case Look::Fixed: return false;
+    case Look::Hovered: return hovered;
+    case Look::HoveredWithVideo: return hovered && s.VideoAttachResult == 0;
+    case Look::CircleOn: return s.PlayType == "CIRCLE";
+    case Look::RandomOn: return s.PlayType == "RANDOM";
+    case Look::FlagOn: return s.*p.flag;
+    }
+    return false;
+}
+
+bool isDrawn(const Piece &p, const PlayerState &s, bool hovered)
+{
+    switch (p.drawn) {
+    case Drawn::Always: return true;
+    case Drawn::WhenHovered: return hovered;
+    case Drawn::WhenNotPlaying: return s.PlayState != 1;
+    case Drawn::WhenPlaying: return s.PlayState == 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+void TmainForm::RenderFrame()
+{
+    switch (State.ActiveScreen) {
+    case 0: DrawSlideFrame(); break;
+    case 1: DrawPlayerScreen(); break;
+    case 2: DrawMenuScreen(); break;
+    case 3: DrawAboutScreen(); break;
+    case 4: DrawSettingsScreen(); break;
+    default: break;  // nothing to show
+    }
+}
+
+void TmainForm::DrawPlayerScreen()
+{
+    DrawPieces(PlayerPieces);
+    PresentFrame();
+}
+
+void TmainForm::DrawMenuScreen()
+{
+    DrawPieces(MenuPieces);
+    PresentFrame();
+}
+
+void TmainForm::DrawAboutScreen()
+{
+    DrawPieces(AboutPieces);
+    PresentFrame();
+}
+
+void TmainForm::DrawSettingsScreen()
+{
+    DrawPieces(SettingsPieces);
+    PresentFrame();
+}
+
+void TmainForm::DrawPieces(std::span<const Piece> pieces)
+{
+    for (const Piece &p : pieces) {
+        const bool hovered = InRect(p.hover.left, p.hover.top, p.hover.right, p.hover.bottom, State.MouseX,
+                                    State.MouseY);
+        if (!isDrawn(p, State, hovered)) continue;
+        const QImage &image = p.image == FromImage::Skin ? State.SkinBitmap : State.MenuBitmap;
+        switch (p.kind) {
+        case PieceKind::Copy: {
+            Spot from = looksLit(p, State, hovered) ? p.lit : p.normal;
+            if (p.byArt) from.x += TileSize * State.ArtIndex;
+            BlockCopy(Canvas, p.at, image, from, p.w, p.h);
+            break;
+        }
+        case PieceKind::Cells:
+            for (int i = 0; i < p.count; ++i)
+                BlockCopy(Canvas, Spot{p.at.x + CellPitch * i, p.at.y}, image,
+                          i + 1 <= State.*p.level ? p.lit : p.normal, p.w, p.h);
+            break;
+        case PieceKind::Outline:
+            Canvas.drawRect(p.at.x, p.at.y, p.w, p.h);
+            break;
+        case PieceKind::Text:
+            DrawWords(p);
+            break;
+        }
+    }
+}
+
+void TmainForm::DrawWords(const Piece &p)
+{
+    const QPoint baseline(p.at.x, p.at.y + textAscent_);
+    switch (p.words) {
+    case Words::Language:
+        Canvas.drawText(baseline, State.Texts[size_t(looksLit(p, State, false) ? p.textOn : p.text)]);
+        break;
+    case Words::Name:
+        Canvas.drawText(baseline, ShownName(State));
+        break;
+    case Words::Time:
+        Canvas.drawText(baseline, TimeText(State.PositionDays, State.DurationDays));
+        break;
+    case Words::Extension:
+        // An empty list (a filter without extensions) shows nothing.
+        if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
+            Canvas.drawText(baseline, ShownText(State.Extensions[State.AssocIndex]));
+        break;
+    case Words::AboutName:
+    case Words::AboutPlace:
+        // The about lines are black on every skin; then the skin's colour is back.
+        SetTextColor(Qt::black);
+        Canvas.drawText(baseline, p.words == Words::AboutName ? AboutName : AboutPlace);
+        SetTextColor(SkinTextColor(State.SkinBitmap));
+        break;
+    }
+}

@@ -1,0 +1,193 @@
+#pragma once
+// What each screen draws, in drawing order: one row per piece. The renderer
+// walks a table with one loop; reading a table is reading the screen.
+#include "app/PlayerState.h"
+#include "mainwindow/SkinLayout.h"
+
+#include <cstdint>
+#include <iterator>
+
+enum class PieceKind : uint8_t {
+    Copy,     // a block from the skin or the about image
+    Cells,    // `count` cells on the cell pitch, lit up to the level
+    Outline,  // a one-pixel rectangle in the text colour
+    Text,     // a text, its top-left corner at `at`
+};
+
+enum class FromImage : uint8_t { Skin, Menu };
+
+// When a piece shows its second source (`lit`) instead of `normal`.
+enum class Look : uint8_t {
+    Fixed,             // never
+    Hovered,           // the mouse is inside `hover`
+    HoveredWithVideo,  // the same, but only while the media shows a picture
+    CircleOn,          // PlayType is "CIRCLE"
+    RandomOn,          // PlayType is "RANDOM"
+    FlagOn,            // the flag `flag` is set (texts: Texts[textOn] instead of Texts[text])
+};
+
+// When a piece is drawn at all.
+enum class Drawn : uint8_t { Always, WhenHovered, WhenNotPlaying, WhenPlaying };
+
+enum class Words : uint8_t {
+    Language,    // Texts[text], or Texts[textOn] under Look::FlagOn
+    Name,        // the shown file name
+    Time,        // position / duration
+    Extension,   // the selected extension, Extensions[AssocIndex]
+    AboutName,   // the about screen's first line
+    AboutPlace,  // and its second
+};
+
+struct HoverRect {
+    int left = 0, top = 0, right = 0, bottom = 0;  // for InRect; the empty default never holds
+};
+
+struct Piece {
+    PieceKind kind = PieceKind::Copy;
+    Spot at{};
+    int w = 0, h = 0;
+    FromImage image = FromImage::Skin;
+    Spot normal{}, lit{};
+    HoverRect hover{};
+    Look look = Look::Fixed;
+    Drawn drawn = Drawn::Always;
+    bool byArt = false;                          // the source moves right by 68 per ArtIndex
+    int count = 0;                               // cells
+    int32_t PlayerState::*level = nullptr;       // cells lit: those with number <= level
+    Words words = Words::Language;
+    int text = 0, textOn = 0;                    // indexes into Texts
+    bool PlayerState::*flag = nullptr;           // for Look::FlagOn
+    bool black = false;                          // text in black instead of the skin's colour
+};
+
+namespace Pieces {
+using namespace SkinSource;
+
+constexpr Spot normal(int x) { return {x, NormalRow}; }
+constexpr Spot hovered(int x) { return {x, HoveredRow}; }
+constexpr Piece button(Spot at, int column, HoverRect r)
+{
+    return {.at = at, .w = ButtonSize, .h = ButtonSize, .normal = normal(column), .lit = hovered(column),
+            .hover = r, .look = Look::Hovered};
+}
+constexpr Piece background(FromImage image, Spot from)
+{
+    return {.at = {0, 0}, .w = FrameWidth, .h = FrameHeight, .image = image, .normal = from};
+}
+constexpr Piece only(Drawn when, Piece p)
+{
+    p.drawn = when;
+    return p;
+}
+constexpr Piece words(Spot at, Words w) { return {.kind = PieceKind::Text, .at = at, .words = w}; }
+constexpr Piece texts(Spot at, int text) { return {.kind = PieceKind::Text, .at = at, .text = text}; }
+constexpr Piece switchText(Spot at, bool PlayerState::*flag)
+{
+    return {.kind = PieceKind::Text, .at = at, .look = Look::FlagOn, .text = 4, .textOn = 5, .flag = flag};
+}
+}  // namespace Pieces
+
+// ---- Player screen
+enum class PlayerPiece {
+    PlayerBackground, PlayerPicture, VideoIndicator, CircleIndicator, RandomIndicator,
+    VolumeDownButton, VolumeUpButton, PlayButton, PlayingButton, PauseButton, PreviousButton,
+    NextButton, AddTracksButton, PlaylistButton, MenuButton, VolumeBar, ProgressBar, NameText,
+    TimeText, Count
+};
+
+inline constexpr Piece PlayerPieces[] = {
+    Pieces::background(FromImage::Skin, SkinSource::PlayerBackground),
+    {.at = Screen::PlayerPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
+    {.at = Screen::VideoIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Video,
+     .lit = SkinSource::VideoHovered, .hover = {467, 52, 479, 60}, .look = Look::HoveredWithVideo},
+    {.at = Screen::CircleIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Circle,
+     .lit = SkinSource::CircleOn, .look = Look::CircleOn},
+    {.at = Screen::RandomIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Random,
+     .lit = SkinSource::RandomOn, .look = Look::RandomOn},
+    Pieces::button(Screen::VolumeDown, SkinSource::VolumeDown, {10, 13, 45, 48}),
+    Pieces::button(Screen::VolumeUp, SkinSource::VolumeUp, {103, 13, 138, 48}),
+    // The play button has two faces: play, and while playing the one that stops.
+    Pieces::only(Drawn::WhenNotPlaying, Pieces::button({Screen::PlayX, Screen::ButtonRow}, SkinSource::Play,
+                                                       {171, 99, 206, 134})),
+    Pieces::only(Drawn::WhenPlaying, Pieces::button({Screen::PlayX, Screen::ButtonRow}, SkinSource::Playing,
+                                                    {171, 99, 206, 134})),
+    Pieces::button({Screen::PauseX, Screen::ButtonRow}, SkinSource::Pause, {220, 99, 255, 134}),
+    Pieces::button({Screen::PreviousX, Screen::ButtonRow}, SkinSource::Previous, {269, 99, 304, 134}),
+    Pieces::button({Screen::NextX, Screen::ButtonRow}, SkinSource::Next, {318, 99, 353, 134}),
+    Pieces::button({Screen::AddTracksX, Screen::ButtonRow}, SkinSource::AddTracks, {367, 99, 402, 134}),
+    Pieces::button({Screen::PlaylistX, Screen::ButtonRow}, SkinSource::Playlist, {416, 99, 451, 134}),
+    Pieces::button({Screen::MenuX, Screen::ButtonRow}, SkinSource::Menu, {465, 99, 500, 134}),
+    {.kind = PieceKind::Cells, .at = Screen::VolumeBar, .w = CellWidth, .h = CellHeight,
+     .normal = SkinSource::VolumeCell, .lit = SkinSource::VolumeCellLit, .count = VolumeCells,
+     .level = &PlayerState::VolumeLevel},
+    {.kind = PieceKind::Cells, .at = Screen::ProgressBar, .w = CellWidth, .h = CellHeight,
+     .normal = SkinSource::ProgressCell, .lit = SkinSource::ProgressCellLit, .count = ProgressCells,
+     .level = &PlayerState::Progress},
+    Pieces::words(Screen::NameText, Words::Name),
+    Pieces::words(Screen::TimeText, Words::Time),
+};
+static_assert(std::size(PlayerPieces) == size_t(PlayerPiece::Count));
+
+// ---- Menu screen
+enum class MenuPiece {
+    MenuBackground, MenuPicture, MenuBackButton, PictureFrame, SleepButton, SleepText,
+    SettingsButton, AboutButton, Count
+};
+
+inline constexpr Piece MenuPieces[] = {
+    Pieces::background(FromImage::Skin, SkinSource::MenuBackground),
+    {.at = Screen::MenuPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
+    Pieces::button(Screen::Back, SkinSource::MenuBack, {465, 51, 500, 86}),
+    // Corners (23, 32) and (97, 106), the far ones exclusive.
+    {.kind = PieceKind::Outline, .at = {23, 32}, .w = 97 - 1 - 23, .h = 106 - 1 - 32, .hover = {25, 34, 94, 103},
+     .drawn = Drawn::WhenHovered},
+    {.at = Screen::SleepTile, .w = TileSize, .h = TileSize, .normal = SkinSource::SleepHovered,
+     .hover = {130, 34, 199, 103}, .drawn = Drawn::WhenHovered},
+    // After the hovered tile, so the state stays readable on it.
+    Pieces::switchText(Screen::SleepText, &PlayerState::SleepActive),
+    {.at = Screen::SettingsTile, .w = TileSize, .h = TileSize, .normal = SkinSource::SettingsHovered,
+     .hover = {235, 34, 304, 103}, .drawn = Drawn::WhenHovered},
+    {.at = Screen::AboutTile, .w = TileSize, .h = TileSize, .normal = SkinSource::AboutHovered,
+     .hover = {340, 34, 409, 103}, .drawn = Drawn::WhenHovered},
+};
+static_assert(std::size(MenuPieces) == size_t(MenuPiece::Count));
+
+// ---- About screen: the same under every skin, its two lines always black.
+enum class AboutPiece {
+    AboutBackground, AboutBackButton, LeftLinkButton, RightLinkButton, AboutLine1, AboutLine2, Count
+};
+
+inline constexpr Piece AboutPieces[] = {
+    Pieces::background(FromImage::Menu, MenuSource::AboutBackground),
+    {.at = Screen::Back, .w = ButtonSize, .h = ButtonSize, .image = FromImage::Menu, .normal = MenuSource::Back,
+     .lit = MenuSource::BackHovered, .hover = {465, 51, 500, 86}, .look = Look::Hovered},
+    {.at = Screen::LeftLink, .w = LinkSize, .h = LinkSize, .image = FromImage::Menu,
+     .normal = MenuSource::LeftLink, .lit = MenuSource::LeftLinkHovered, .hover = {242, 74, 299, 131},
+     .look = Look::Hovered},
+    {.at = Screen::RightLink, .w = LinkSize, .h = LinkSize, .image = FromImage::Menu,
+     .normal = MenuSource::RightLink, .lit = MenuSource::RightLinkHovered, .hover = {321, 74, 379, 131},
+     .look = Look::Hovered},
+    {.kind = PieceKind::Text, .at = Screen::AboutLine1, .words = Words::AboutName, .black = true},
+    {.kind = PieceKind::Text, .at = Screen::AboutLine2, .words = Words::AboutPlace, .black = true},
+};
+static_assert(std::size(AboutPieces) == size_t(AboutPiece::Count));
+
+// ---- Settings screen
+enum class SettingsPiece {
+    SettingsBackground, SettingsBackButton, AssociateButton, ExtensionText, ExtensionLabel,
+    VideoSwitchText, VideoLabel, LanguageText, LanguageLabel, Count
+};
+
+inline constexpr Piece SettingsPieces[] = {
+    Pieces::background(FromImage::Skin, SkinSource::SettingsBackground),
+    Pieces::button(Screen::Back, SkinSource::SettingsBack, {465, 51, 500, 86}),
+    {.at = Screen::Associate, .w = ButtonSize, .h = ButtonSize, .normal = SkinSource::Associate,
+     .lit = SkinSource::AssociateHovered, .hover = {336, 5, 371, 40}, .look = Look::Hovered},
+    Pieces::words(Screen::ExtensionText, Words::Extension),
+    Pieces::texts(Screen::ExtensionLabel, 2),
+    Pieces::switchText(Screen::VideoText, &PlayerState::AutoShowVideo),
+    Pieces::texts(Screen::VideoLabel, 3),
+    Pieces::texts(Screen::LanguageText, 0),
+    Pieces::texts(Screen::LanguageLabel, 1),
+};
+static_assert(std::size(SettingsPieces) == size_t(SettingsPiece::Count));
