@@ -30,7 +30,7 @@ Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;
     SetErrorSink([this](const QString &text) {
-        Boxes.ShowError(text, mainForm ? mainForm->pos() : QPoint());
+        Boxes.ShowError(text, mainForm ? mainForm->pos() : QPoint(State.MainLeft, State.MainTop));
     });
 }
 
@@ -44,10 +44,20 @@ bool Player::Start()
     mainForm = std::make_unique<TmainForm>(State);
     mainForm->AttachPlayer(this);
     // Without its settings, language and skins the main window cannot run;
-    // end here, before anything could overwrite what the user has.
-    if (!Guarded([&] { mainForm->FormCreate(); })) {
+    // end here, before anything could overwrite what the user has. The window
+    // goes before the error is shown, so that nothing can tick or close it meanwhile.
+    QString failure;
+    try {
+        mainForm->FormCreate();
+    } catch (const VelmotError &e) {
+        failure = e.text();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    if (!failure.isNull()) {
         mainForm.reset();
         State.Ini.reset();
+        ReportError(failure);
         return false;
     }
 

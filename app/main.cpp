@@ -33,17 +33,24 @@ int main(int argc, char **argv)
     Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines);
 
     // Watch for the desktop's end requests from the start: one that comes while
-    // the windows are being made is answered as soon as they exist.
+    // the windows are being made is answered as soon as they exist, and one that
+    // comes while a start-up error is shown ends the program with that error.
     SignalWatcher endWatcher;
+    bool started = false;
     bool endRequested = false;
     auto requestEnd = [&] {
-        if (player.mainForm) player.mainForm->RequestClose();
-        else endRequested = true;
+        if (started) {
+            player.mainForm->RequestClose();
+        } else {
+            endRequested = true;
+            QCoreApplication::exit(1);
+        }
     };
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
 
     if (!player.Start()) return 1;
+    started = true;
     if (endRequested) player.mainForm->RequestClose();
     if (!player.mainForm->IsClosed()) app.exec();
     player.Shutdown();

@@ -34,14 +34,22 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 struct Lines {
     QList<QByteArray> lines;
     QByteArray eol = "\n";
+    bool unreadable = false;  // there is a file, but it cannot be read
 };
 
 Lines readLines(const QString &fileName)
 {
     Lines result;
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return result;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.unreadable = file.exists();
+        return result;
+    }
     const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.unreadable = true;
+        return result;
+    }
     if (data.isEmpty()) return result;
     result.lines = data.split('\n');
     if (data.endsWith('\n')) result.lines.removeLast();
@@ -179,6 +187,8 @@ void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
                           const QByteArray &value)
 {
     Lines f = readLines(fileName_);
+    // Rewriting a file we could not read would lose everything else in it.
+    if (f.unreadable) throw FileError(QStringLiteral("Unable to write to %1").arg(fileName_));
     const Found at = find(f, section, key);
     if (at.keyLine >= 0) {
         f.lines[at.keyLine] = *keyOf(f.lines[at.keyLine]) + '=' + value;

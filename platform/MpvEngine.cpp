@@ -14,6 +14,7 @@
 #include <mpv/render_gl.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,7 +25,8 @@ constexpr int32_t NoStreams = 2;
 constexpr int32_t OpenTimedOut = 3;
 constexpr int32_t NotLoaded = 4;
 
-enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp };
+// Tags of observed properties and of the answers to our own questions.
+enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp, TracksReply, DurationReply };
 
 void *GetProcAddress(void *, const char *name)
 {
@@ -123,8 +125,24 @@ void MpvEngine::Handle(const mpv_event &event)
         }
         break;
     }
+    case MPV_EVENT_GET_PROPERTY_REPLY: {
+        const auto *p = static_cast<const mpv_event_property *>(event.data);
+        const bool has = event.error >= 0 && p->format != MPV_FORMAT_NONE && p->data;
+        if (event.reply_userdata == TracksReply) {
+            if (has && p->format == MPV_FORMAT_NODE) ReadTracks(*static_cast<mpv_node *>(p->data));
+            tracksKnown_ = true;
+        } else if (event.reply_userdata == DurationReply) {
+            if (has && p->format == MPV_FORMAT_DOUBLE) duration_ = *static_cast<double *>(p->data);
+            durationKnown_ = true;
+        }
+        break;
+    }
     case MPV_EVENT_FILE_LOADED:
         loaded_ = true;
+        // Asked, not read: the answers come through the event queue, so this
+        // thread never waits on the core while a frame may be due.
+        mpv_get_property_async(core_.get(), TracksReply, "track-list", MPV_FORMAT_NODE);
+        mpv_get_property_async(core_.get(), DurationReply, "duration", MPV_FORMAT_DOUBLE);
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
@@ -157,7 +175,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
 
     const int seconds = IsStream(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
     const QDeadlineTimer deadline(seconds * 1000);
-    while (!loaded_ && loadError_ == 0) {
+    while (loadError_ == 0 && !(loaded_ && tracksKnown_ && durationKnown_)) {
         if (deadline.hasExpired()) {
             Command({"stop"});
             return OpenTimedOut;
@@ -169,19 +187,15 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
     }
     if (loadError_ != 0) return loadError_ < 0 ? loadError_ : NotLoaded;
 
-    ReadTracks();
     if (!hasAudio_ && !hasPicture_) {
         Command({"stop"});
         return NoStreams;
     }
-    if (duration_ == 0) mpv_get_property(core_.get(), "duration", MPV_FORMAT_DOUBLE, &duration_);
     return 0;
 }
 
-void MpvEngine::ReadTracks()
+void MpvEngine::ReadTracks(const mpv_node &tracks)
 {
-    mpv_node tracks;
-    if (mpv_get_property(core_.get(), "track-list", MPV_FORMAT_NODE, &tracks) < 0) return;
     if (tracks.format == MPV_FORMAT_NODE_ARRAY) {
         for (int i = 0; i < tracks.u.list->num; ++i) {
             const mpv_node &track = tracks.u.list->values[i];
@@ -198,7 +212,14 @@ void MpvEngine::ReadTracks()
             if (type == "video" && !albumArt) hasPicture_ = true;
         }
     }
-    mpv_free_node_contents(&tracks);
+}
+
+double MpvEngine::Position()
+{
+    if (eof_) return duration_;
+    // A duration can be an estimate that the playing time overtakes: only the
+    // end itself counts as the end.
+    return duration_ > 0 ? std::min(position_, std::nextafter(duration_, 0.0)) : position_;
 }
 
 int32_t MpvEngine::SetFlag(const char *name, bool value)

@@ -18,6 +18,7 @@
 struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
+struct mpv_node;
 
 class VideoPanel;
 
@@ -59,7 +60,7 @@ public:
     int32_t Pause() override { return SetFlag("pause", true); }
     int32_t Stop() override;
     double Duration() override { return duration_; }
-    double Position() override { return eof_ ? duration_ : position_; }
+    double Position() override;
     int32_t SetPosition(double seconds) override;
     int32_t SetVolume(int32_t hundredthsDb) override;
     int32_t AttachVideo(QWidget *panel) override;
@@ -74,7 +75,7 @@ private:
     void Handle(const mpv_event &event);
     void DrainEvents();
     void RenderPending(bool force);
-    void ReadTracks();
+    void ReadTracks(const mpv_node &tracks);
 
     MpvEngineFactory &factory_;
     CoreHandle core_;
@@ -90,6 +91,8 @@ private:
     double position_ = 0;
     bool eof_ = false;
     bool loaded_ = false;
+    bool tracksKnown_ = false;
+    bool durationKnown_ = false;
     int32_t loadError_ = 0;
     bool hasAudio_ = false;
     bool hasPicture_ = false;

@@ -29,7 +29,9 @@ SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent)
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // A second request of the same kind ends the program at once, should the
+    // first one be held up (by a message box nobody answers, say).
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (int number : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(number, &action, nullptr);
 }
 

@@ -25,13 +25,21 @@ void Step(Player &player, bool acceptStreams, int direction)
     const int n = TrackCount(player);
     if (n == 0) return;
     s.CurrentIndex = s.PlayingIndex + direction;
+    // Only a step forward wraps past the end; one back from beyond a shortened
+    // list is refused by the read of the path list.
     if (s.CurrentIndex < 0) s.CurrentIndex = n - 1;
-    // The playing track may lie beyond a list shortened since it started.
-    else if (s.CurrentIndex > n - 1) s.CurrentIndex = direction > 0 ? 0 : n - 1;
+    else if (direction > 0 && s.CurrentIndex > n - 1) s.CurrentIndex = 0;
     if (s.PlayType == "RANDOM") s.CurrentIndex = Random(s, n);
-    // A step while paused plays the chosen track, not the paused one.
-    if (s.PlayState == 2) s.PlayState = 0;
-    PlayChosen(player, acceptStreams);
+    player.playForm->TakeCurrentFile();
+    player.playForm->SelectIndex();
+    // A step while paused plays the chosen track, not the paused one; when that
+    // cannot be opened, the paused track stays paused rather than playing on
+    // under another track's name.
+    if (s.PlayState == 2) {
+        if (!IsPlayable(s.CurrentFile, acceptStreams)) return;
+        s.PlayState = 0;
+    }
+    PlayCurrent(player, acceptStreams);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 
 #include "app/Player.h"
 #include "mainwindow/MainForm.h"
+#include "platform/FileNames.h"
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlayForm.h"
 #include "video/CinemaForm.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -22,12 +22,6 @@ void ShowText(Player &player, int index)
 void HideVideoWindow(Player &player)
 {
     if (player.cinemaForm && player.cinemaForm->isVisible()) player.cinemaForm->hide();
-}
-
-bool IsExistingFile(const QByteArray &path)
-{
-    const QFileInfo info(QFile::decodeName(path));
-    return info.exists() && !info.isDir();
 }
 
 }  // namespace
@@ -91,9 +85,7 @@ void PlayCurrent(Player &player, bool acceptStreams)
 {
     PlayerState &s = player.State;
     if (s.PlayState != 2) {
-        const bool playable =
-            IsExistingFile(s.CurrentFile) || (acceptStreams && IsStreamUrl(s.CurrentFile));
-        if (!playable) return;
+        if (!IsPlayable(s.CurrentFile, acceptStreams)) return;
         s.PositionDays = 0;
         s.DurationDays = 0;
         s.Progress = 0;
@@ -133,6 +125,11 @@ void SeekToCell(Player &player, int32_t cell)
     if (s.MediaPosition) s.MediaPosition->SetPosition(s.Position);
     if (s.MediaControl) s.MediaControl->Run();
     s.PlayState = 1;
+}
+
+bool IsPlayable(const QByteArray &path, bool acceptStreams)
+{
+    return IsExistingFile(path) || (acceptStreams && IsStreamUrl(path));
 }
 
 bool IsStreamUrl(const QByteArray &text)

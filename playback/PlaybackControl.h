@@ -17,6 +17,8 @@ void StopPlayback(Player &player);
 void SeekToCell(Player &player, int32_t cell);
 // "http:" and "mms:" addresses, in any letter case.
 bool IsStreamUrl(const QByteArray &text);
+// What PlayCurrent would open: an existing file, or an accepted stream address.
+bool IsPlayable(const QByteArray &path, bool acceptStreams);
 // The picture fills the video window's panel.
 void FitVideoToPanel(Player &player);
 // Lets go of the current media, its parts first.

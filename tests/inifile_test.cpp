@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -151,6 +152,17 @@ TEST(IniFile, AWriteCreatesAMissingFileAndLeavesNothingBeside)
     EXPECT_EQ(folder.read("config.ini"), "[START]\nA=0\n");
     QDir dir(folder.dir());
     EXPECT_EQ(dir.entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+TEST(IniFile, AFileThatCannotBeReadIsNeverRewritten)
+{
+    TestFolder folder;
+    // A folder in place of the file: it exists, but cannot be read as one.
+    QDir().mkpath(folder.path("config.ini"));
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.ReadInteger("START", "VOLUME", 4), 4);
+    EXPECT_THROW(ini.WriteInteger("START", "VOLUME", 1), FileError);
+    EXPECT_TRUE(QFileInfo(folder.path("config.ini")).isDir());
 }
 
 TEST(IniFile, ARefusedWriteNamesTheFullPathAndKeepsTheFile)

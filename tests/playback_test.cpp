@@ -414,9 +414,45 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"first_forward", 3, 0, true, 1}, StepCase{"first_back_wraps", 3, 0, false, 2},
                       StepCase{"last_forward_wraps", 3, 2, true, 0}, StepCase{"middle_back", 3, 1, false, 0},
                       StepCase{"single_forward", 1, 0, true, 0}, StepCase{"single_back", 1, 0, false, 0},
-                      StepCase{"shortened_forward", 2, 4, true, 0},
-                      StepCase{"shortened_back", 2, 4, false, 1}),
+                      StepCase{"shortened_forward", 2, 4, true, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Playback, AStepBackFromBeyondAShortenedListIsRefused)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    s().PlayingIndex = 4;  // the track that played was further down a longer list
+    s().CurrentIndex = 0;
+    f.playForm().SelectIndex();
+    EXPECT_THROW(StepBack(*f.player, true), IndexError);
+    EXPECT_EQ(s().CurrentIndex, 3);
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0) << "nothing else is selected";
+    EXPECT_EQ(f.fakeEngines.Created, 0);
+}
+
+TEST_F(Playback, AStepWhilePausedOntoAMissingFileLeavesThePausedTrack)
+{
+    AddTracks({"a.mp3"});
+    f.playForm().AddTrack(QFile::encodeName(f.folder.path("gone.mp3")));
+    PlayEntry(0);
+    PausePlayback(*f.player);
+    StepForward(*f.player, true);
+    EXPECT_EQ(s().PlayState, 2);
+    EXPECT_EQ(f.fakeEngines.Created, 1);
+    EXPECT_EQ(s().CurrentIndex, 1);
+}
+
+TEST_F(Playback, ATrackWhoseNameIsNotUtf8Plays)
+{
+    const QByteArray path = QFile::encodeName(f.folder.dir()) + "m\xE4nner-\xFF.wav";
+    // Qt cannot name this file; make it with the bytes themselves.
+    FILE *raw = std::fopen(path.constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    std::fclose(raw);
+    f.playForm().AddTrack(path);
+    PlayEntry(0);
+    EXPECT_EQ(Playing(), path);
+    EXPECT_EQ(s().PlayState, 1);
+}
 
 TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
 {

@@ -107,9 +107,8 @@ TEST_F(Program, AFirstRunCreatesBothFiles)
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
 {
     folder.write("config.ini", "[OPTIONS]\nLANGUAGE=9\n");
-    // The error box waits for the user; the signal then ends the program.
-    const int code = runAndSignal(SIGKILL);
-    EXPECT_NE(code, 0);
+    // The error box waits for the user; the desktop's end request ends it.
+    EXPECT_EQ(runAndSignal(SIGTERM), 1);
     EXPECT_EQ(folder.read("config.ini"), "[OPTIONS]\nLANGUAGE=9\n");
     EXPECT_FALSE(folder.exists("playlist.velmot"));
 }

@@ -165,4 +165,19 @@ TEST(Settings, AFailedSettingsWriteIsReportedAndThePlaylistStillSaved)
     EXPECT_FALSE(f.player->mainForm) << "the shutdown completed";
 }
 
+TEST(Settings, AFailedPlaylistWriteIsReportedAndTheShutdownCompletes)
+{
+    PlayerFixture f;
+    f.folder.write("playlist.velmot", "/music/a.mp3\r\n");
+    ASSERT_TRUE(f.start());
+    // The file is replaced by a folder while the player runs: it cannot be written.
+    QFile::remove(f.folder.path("playlist.velmot"));
+    QDir().mkpath(f.folder.path("playlist.velmot"));
+    f.stop();
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot")) << f.boxes.Errors[0].toStdString();
+    EXPECT_TRUE(f.folder.read("config.ini").contains("FILE_NAME_RUN=1")) << "the settings are all written";
+    EXPECT_FALSE(f.player->mainForm);
+}
+
 }  // namespace
