@@ -87,7 +87,8 @@ TEST(Language, ShippedFilesServeEveryLine)
             if (k != 6) EXPECT_FALSE(lines[k].endsWith(' ')) << name << " line " << k;
         }
         EXPECT_TRUE(lines[6].endsWith(' ')) << name << ": the extension follows line 6 directly";
-        EXPECT_LE(lines[0].size(), 15) << name << ": fits inside the language selector";
+        EXPECT_LE(QString::fromUtf8(lines[0]).size(), 15) << name << ": fits inside the language selector";
+        EXPECT_LE(QString::fromUtf8(lines[2]).size(), 29) << name << ": ends left of the association button";
     }
 }
 
