@@ -3,13 +3,44 @@
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/SignalWatcher.h"
+#include "platform/UserDialogs.h"
 
 #include <QByteArray>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char Usage[] =
+    "Usage: %s [FILE | FOLDER | PLAYLIST.velmot]...\n"
+    "A small media player for audio and video files and http: / mms: streams.\n"
+    "\n"
+    "Named files, folders and playlists replace the playlist and start playing:\n"
+    "each supported file is added, each folder with the supported files of all\n"
+    "its sub-folders, and each .velmot playlist with its lines. Without them the\n"
+    "playlist of the last run comes back.\n"
+    "\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "A file whose name starts with \"-\" is named as ./-name.\n";
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(Usage, argv[0]);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("velmot %s\n", VELMOT_VERSION);
+            return 0;
+        }
+    }
+
     // Skinned windows place themselves, which only X11 allows: prefer XWayland.
     const bool chosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!chosen && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -30,16 +61,23 @@ int main(int argc, char **argv)
 
     QtMessageBoxes boxes;
     MpvEngineFactory engines;
-    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines);
+    QtUserDialogs dialogs;
+    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines, dialogs);
+    // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
+    for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
+
+    // Watched from before the start: a folder named on the command line is
+    // scanned during it, and the desktop may ask the player to end meanwhile.
+    const auto requestClose = [&player] {
+        if (player.mainForm) player.mainForm->RequestClose();
+    };
+    SignalWatcher endWatcher;
+    QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestClose);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestClose);
     if (!player.Start()) return 1;
 
-    SignalWatcher endWatcher;
-    QObject::connect(&endWatcher, &SignalWatcher::endRequested, player.mainForm.get(),
-                     &TmainForm::RequestClose);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, player.mainForm.get(),
-                     &TmainForm::RequestClose);
-
-    app.exec();
+    // Closed already during the start (in a scan): the loop would never end.
+    if (!player.mainForm->IsClosed()) app.exec();
     player.Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ScriptedDialogs.h"
 #include "playlist/PlayForm.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ struct Setup {
     QTemporaryDir dir;
     RecordingMessageBoxes boxes;
     FakeMediaEngineFactory engines;
+    ScriptedDialogs dialogs;
     std::unique_ptr<Player> player;
 
     Setup()
@@ -34,7 +36,7 @@ struct Setup {
             list.write("/home/someone/Music/Some Artist/Album " + QByteArray::number(i / 12) +
                        "/" + QByteArray::number(i % 12 + 1) + " - A Track With A Name.mp3\r\n");
         list.close();
-        player = std::make_unique<Player>(Locations{root, root}, boxes, engines);
+        player = std::make_unique<Player>(Locations{root, root}, boxes, engines, dialogs);
         player->Start();
         player->mainForm->Timer1.stop();
         player->mainForm->Timer2.stop();
