@@ -184,9 +184,9 @@ QByteArray TplayForm::StateName() const
 
 void TplayForm::AddTrack(const QByteArray &path)
 {
-    NameModel->BeginAppend(1);
     ListBox1.Items.append(path);
-    NameModel->EndAppend();
+    // A running scan tells the view itself, in batches.
+    if (scanDepth_ == 0) NameModel->Publish();
 }
 
 void TplayForm::AppendPlaylistFile(const QByteArray &path)
@@ -209,6 +209,7 @@ void TplayForm::AppendPlaylistFile(const QString &fileName)
 void TplayForm::SelectIndex()
 {
     SelectingByCommand quiet(*this);
+    NameModel->Publish();
     const bool inside = State.CurrentIndex >= 0 && State.CurrentIndex < ListBox1.Items.size();
     ListBox1.ItemIndex = inside ? State.CurrentIndex : -1;
     QItemSelectionModel *selection = ListBox2->selectionModel();

@@ -3,6 +3,7 @@
 // and the track lists every import and playlist command works on.
 #include "playlist/TrackLists.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QWidget>
 #include <array>
@@ -100,4 +101,6 @@ private:
         TplayForm &form_;
     };
     int selectingDepth_ = 0;
+    int scanDepth_ = 0;  // folder scans running, one inside another
+    QElapsedTimer publishClock_;  // since a scan last told the view of its tracks
 };

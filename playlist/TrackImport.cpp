@@ -48,7 +48,17 @@ void TplayForm::GetAllFiles(const QByteArray &folder)
 {
     // Each scan keeps its own record: a drop during a scan is a scan of its own.
     QSet<QByteArray> entered;
-    ScanFolder(folder, entered);
+    if (scanDepth_ == 0) publishClock_.start();
+    ++scanDepth_;
+    try {
+        ScanFolder(folder, entered);
+    } catch (...) {
+        --scanDepth_;
+        NameModel->Publish();
+        throw;
+    }
+    --scanDepth_;
+    NameModel->Publish();
 }
 
 void TplayForm::ScanFolder(const QByteArray &folder, QSet<QByteArray> &entered)
@@ -64,6 +74,10 @@ void TplayForm::ScanFolder(const QByteArray &folder, QSet<QByteArray> &entered)
         const QByteArray path = ChildPath(folder, entry.Name);
         if (entry.IsFolder) ScanFolder(path, entered);
         else ImportFile(path);
+        if (publishClock_.hasExpired(40)) {
+            NameModel->Publish();
+            publishClock_.start();
+        }
         // Keeps the windows and timers alive during a long scan; any command
         // may run here, and the scan goes on appending after it.
         QCoreApplication::processEvents();
