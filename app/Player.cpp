@@ -24,8 +24,8 @@ Locations LocateFolders(const QString &programDir)
     return where;
 }
 
-Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines)
-    : Boxes(boxes), Engines(engines)
+Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines, UserDialogs &dialogs)
+    : Boxes(boxes), Engines(engines), Dialogs(dialogs)
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;
@@ -62,12 +62,13 @@ bool Player::Start()
     }
 
     playForm = std::make_unique<TplayForm>(State, *mainForm);
-    mainForm->SetWindows(playForm.get(), nullptr);
-    Guarded([&] { playForm->FormCreate(); });
-
+    playForm->AttachPlayer(this);
+    // A folder scan in the playlist's creation lets the user play a track
+    // before the video window's creation; the track needs its panel then.
     cinemaForm = std::make_unique<TcinemaForm>(State);
     cinemaForm->AttachPlayer(this);
     mainForm->SetWindows(playForm.get(), cinemaForm.get());
+    Guarded([&] { playForm->FormCreate(); });
     Guarded([&] { cinemaForm->FormCreate(); });
 
     mainForm->show();

@@ -9,6 +9,7 @@
 
 class MediaEngineFactory;
 class MessageBoxes;
+class UserDialogs;
 class TmainForm;
 class TplayForm;
 class TcinemaForm;
@@ -25,7 +26,7 @@ Locations LocateFolders(const QString &programDir);
 
 class Player {
 public:
-    Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines);
+    Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines, UserDialogs &dialogs);
     ~Player();
 
     // Creates the windows and shows the main one. False when start-up could
@@ -42,6 +43,10 @@ public:
     // Services of the desktop.
     MessageBoxes &Boxes;
     MediaEngineFactory &Engines;
+    UserDialogs &Dialogs;
+
+    // The files, folders and playlists the program was started with, as bytes.
+    QList<QByteArray> Arguments;
 };
 
 // The application object: an error that escapes a handler is shown in the

@@ -3,13 +3,44 @@
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/SignalWatcher.h"
+#include "platform/UserDialogs.h"
 
 #include <QByteArray>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char Usage[] =
+    "Usage: %s [FILE | FOLDER | PLAYLIST.velmot]...\n"
+    "A small media player for audio and video files and http: / mms: streams.\n"
+    "\n"
+    "Named files, folders and playlists replace the playlist and start playing:\n"
+    "each supported file is added, each folder with the supported files of all\n"
+    "its sub-folders, and each .velmot playlist with its lines. Without them the\n"
+    "playlist of the last run comes back.\n"
+    "\n"
+    "  --help     show this help and end\n"
+    "  --version  show the version and end\n"
+    "\n"
+    "A file whose name starts with \"-\" is named as ./-name.\n";
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(Usage, argv[0]);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("velmot %s\n", VELMOT_VERSION);
+            return 0;
+        }
+    }
+
     // Skinned windows place themselves, which only X11 allows: prefer XWayland.
     const bool chosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (!chosen && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
@@ -30,16 +61,18 @@ int main(int argc, char **argv)
 
     QtMessageBoxes boxes;
     MpvEngineFactory engines;
-    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines);
+    QtUserDialogs dialogs;
+    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines, dialogs);
+    // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
+    for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
 
-    // Watch for the desktop's end requests from the start: one that comes while
-    // the windows are being made is answered as soon as they exist, and one that
-    // comes while a start-up error is shown ends the program with that error.
+    // Watched from before the start: a folder named on the command line is
+    // scanned during it, and the desktop may ask the player to end meanwhile.
+    // A request while a start-up error is shown ends the program with that error.
     SignalWatcher endWatcher;
-    bool started = false;
     bool endRequested = false;
-    auto requestEnd = [&] {
-        if (started) {
+    const auto requestEnd = [&] {
+        if (player.mainForm) {
             player.mainForm->RequestClose();
         } else {
             endRequested = true;
@@ -48,10 +81,10 @@ int main(int argc, char **argv)
     };
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
-
     if (!player.Start()) return 1;
-    started = true;
     if (endRequested) player.mainForm->RequestClose();
+
+    // Closed already during the start (in a scan): the loop would never end.
     if (!player.mainForm->IsClosed()) app.exec();
     player.Shutdown();
     return 0;

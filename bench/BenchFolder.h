@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ScriptedDialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +17,14 @@ struct BenchPlayer {
     RecordingMessageBoxes boxes;
     FakeMediaEngineFactory fakeEngines;
     MediaEngineFactory *engines = &fakeEngines;  // a benchmark may put the real engine here
+    ScriptedDialogs dialogs;
     std::unique_ptr<Player> player;
     const QString root = makeFolder(dir);
 
     // Starts the windows with the timers stopped: the benchmark drives them.
     void start()
     {
-        player = std::make_unique<Player>(Locations{root, root}, boxes, *engines);
+        player = std::make_unique<Player>(Locations{root, root}, boxes, *engines, dialogs);
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
         player->mainForm->Timer1.stop();
         player->mainForm->Timer2.stop();

@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 QList<QByteArray> ParsePlaylist(const QByteArray &data)
 {
@@ -35,15 +38,25 @@ QByteArray FormatPlaylist(const QList<QByteArray> &items)
     return out;
 }
 
-QList<QByteArray> ReadPlaylistFile(const QString &fileName)
+QList<QByteArray> ReadPlaylistFile(const QByteArray &path)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    const QString shown = QFile::decodeName(path);
+    // QFile would decode the name first; stdio opens the bytes as they are.
+    std::FILE *handle = std::fopen(path.constData(), "rb");
+    if (!handle)
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
     return ParsePlaylist(data);
+}
+
+QList<QByteArray> ReadPlaylistFile(const QString &fileName)
+{
+    return ReadPlaylistFile(QFile::encodeName(fileName));
 }
 
 void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items)

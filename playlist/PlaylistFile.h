@@ -9,7 +9,9 @@
 QList<QByteArray> ParsePlaylist(const QByteArray &data);
 QByteArray FormatPlaylist(const QList<QByteArray> &items);
 
-// Throws FileError when the file cannot be read.
+// Throws FileError when the file cannot be read. The path is taken byte for
+// byte, so a playlist whose name is not valid UTF-8 is found too.
+QList<QByteArray> ReadPlaylistFile(const QByteArray &path);
 QList<QByteArray> ReadPlaylistFile(const QString &fileName);
 // Replaces the file atomically; throws FileError when it cannot be written.
 void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items);

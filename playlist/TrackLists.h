@@ -21,14 +21,20 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // Every change of the path list goes through one of these pairs.
+    // Every change of the path list goes through one of these pairs, or is
+    // an append told later by Publish.
     void BeginAppend(int count);
-    void EndAppend() { endInsertRows(); }
-    void BeginRemove(int row) { beginRemoveRows(QModelIndex(), row, row); }
-    void EndRemove() { endRemoveRows(); }
+    void EndAppend();
+    void BeginRemove(int row);
+    void EndRemove();
     void BeginReset() { beginResetModel(); }
-    void EndReset() { endResetModel(); }
+    void EndReset();
+    // Tells the view of the paths appended since it last heard: a scan tells
+    // it now and then, not once per track, or each notice would lay out the
+    // whole list again.
+    void Publish();
 
 private:
     const PathList &paths_;
+    int shown_ = 0;  // rows the view knows of
 };

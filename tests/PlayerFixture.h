@@ -5,6 +5,7 @@
 #include "mainwindow/MainForm.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/ScriptedDialogs.h"
 #include "playlist/PlayForm.h"
 #include <QListView>
 #include "video/CinemaForm.h"
@@ -15,12 +16,15 @@ struct PlayerFixture {
     RecordingMessageBoxes boxes;
     FakeMediaEngineFactory fakeEngines;
     MediaEngineFactory *engines = &fakeEngines;  // a test may put the real engine here
+    ScriptedDialogs dialogs;
+    QList<QByteArray> arguments;  // the command line the player starts with
     std::unique_ptr<Player> player;
 
     // Starts the player as the program does; false when start-up stopped.
     bool start()
     {
-        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes, *engines);
+        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes, *engines, dialogs);
+        player->Arguments = arguments;
         return player->Start();
     }
     // Closes the main window and destroys the windows, as the end of the program does.
@@ -33,4 +37,12 @@ struct PlayerFixture {
     TmainForm &mainForm() { return *player->mainForm; }
     TplayForm &playForm() { return *player->playForm; }
     TcinemaForm &cinemaForm() { return *player->cinemaForm; }
+    // The names the playlist window shows, top to bottom.
+    QStringList shownNames()
+    {
+        QStringList shown;
+        for (int row = 0; row < playForm().NameModel->rowCount(); ++row)
+            shown << playForm().NameModel->index(row).data().toString();
+        return shown;
+    }
 };

@@ -143,7 +143,8 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
     for (int run = 1; run <= 3; ++run) {
         RecordingMessageBoxes boxes;
         FakeMediaEngineFactory engines;
-        Player player({folder.dir(), folder.dir()}, boxes, engines);
+        ScriptedDialogs dialogs;
+        Player player({folder.dir(), folder.dir()}, boxes, engines, dialogs);
         ASSERT_TRUE(player.Start());
         player.mainForm->close();
         player.Shutdown();

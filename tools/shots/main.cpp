@@ -5,6 +5,7 @@
 // with --hover, skin<N>-<screen>-hover.png with every hover look of a screen.
 #include "app/Player.h"
 #include "platform/FakeMediaEngine.h"
+#include "platform/ScriptedDialogs.h"
 #include "mainwindow/MainForm.h"
 #include "mainwindow/SkinLayout.h"
 #include "platform/MessageBoxes.h"
@@ -65,7 +66,8 @@ int main(int argc, char **argv)
     for (const QString &name : QDir(res).entryList(QDir::Files)) QFile::copy(res + name, root + "res/" + name);
     RecordingMessageBoxes boxes;
     FakeMediaEngineFactory engines;  // the pictures need no media
-    Player player(Locations{root, root}, boxes, engines);
+    ScriptedDialogs dialogs;
+    Player player(Locations{root, root}, boxes, engines, dialogs);
     if (!player.Start()) {
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;

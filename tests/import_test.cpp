@@ -1,0 +1,472 @@
+// Track import: paths, folder scans, drops, the command line and the dialogs.
+#include "app/ErrorReport.h"
+#include "app/Errors.h"
+#include "platform/FolderListing.h"
+#include "PlayerFixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+using Items = QList<QByteArray>;
+
+// Files and folders under the fixture's folder; "dir/" makes a folder.
+void MakeTree(const TestFolder &folder, std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const QString relative = QString::fromUtf8(name);
+        if (relative.endsWith('/')) {
+            QDir().mkpath(folder.path(relative));
+        } else {
+            QDir().mkpath(QFileInfo(folder.path(relative)).path());
+            folder.write(relative, "");
+        }
+    }
+}
+
+QByteArray At(const TestFolder &folder, const char *relative)
+{
+    return QFile::encodeName(folder.path(QString::fromUtf8(relative)));
+}
+
+// A started player whose playlist is empty.
+struct ImportFixture : PlayerFixture {
+    ImportFixture()
+    {
+        folder.write("playlist.velmot", "");
+        EXPECT_TRUE(start());
+    }
+    ~ImportFixture() { stop(); }
+    Items tracks() { return playForm().ListBox1.Items; }
+};
+
+struct PathCase {
+    const char *name;
+    const char *path;                            // under the folder
+    std::vector<const char *> expected;  // under the folder; "=" marks a path taken as it is
+    bool fails = false;
+};
+
+class ImportPathCases : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ImportPathCases, AddsWhatThePathStandsFor)
+{
+    const PathCase &c = GetParam();
+    ImportFixture f;
+    MakeTree(f.folder, {"music/b.mp3", "music/a.wav", "music/notes.txt", "song.MP3", "readme.txt",
+                        "album.mp3/inner.wav", "album.mp3/cover.jpg"});
+    f.folder.write("list.velmot", "/x/one.mp3\r\nlines.txt\r\nother.velmot\r\n");
+    const QByteArray path = At(f.folder, c.path);
+    if (c.fails) {
+        EXPECT_THROW(f.playForm().ImportPath(path), FileError);
+    } else {
+        f.playForm().ImportPath(path);
+    }
+    Items expected;
+    for (const char *e : c.expected) expected << (e[0] == '=' ? QByteArray(e + 1) : At(f.folder, e));
+    EXPECT_EQ(f.tracks(), expected);
+    EXPECT_EQ(f.playForm().NameModel->rowCount(), expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportPathCases,
+    ::testing::Values(PathCase{"folder", "music", {"music/a.wav", "music/b.mp3"}},
+                      PathCase{"supported_file_any_case", "song.MP3", {"song.MP3"}},
+                      PathCase{"playlist_lines_as_they_are", "list.velmot", {"=/x/one.mp3", "=lines.txt", "=other.velmot"}},
+                      PathCase{"unsupported_file", "readme.txt", {}},
+                      PathCase{"missing_supported_file", "gone.mp3", {"gone.mp3"}},
+                      PathCase{"missing_playlist_file", "gone.velmot", {}, true},
+                      PathCase{"folder_named_like_a_track", "album.mp3", {"album.mp3/inner.wav"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FolderScan, DepthFirstInReadingOrderWithHiddenFilesAndNoEndlessLoop)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/zeta.MP3", "tree/10 ten.mp3", "tree/2 two.mp3", "tree/.hidden.mp3",
+                        "tree/Alpha.wav", "tree/cover.jpg", "tree/beta/1.mp3", "tree/beta/.sub/x.wav",
+                        "tree/empty/"});
+    ASSERT_TRUE(QFile::link(f.folder.path("tree"), f.folder.path("tree/loop")));
+    ASSERT_TRUE(QFile::link(f.folder.path("tree/beta"), f.folder.path("tree/beta/again")));
+    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/.hidden.mp3"), At(f.folder, "tree/2 two.mp3"),
+                                 At(f.folder, "tree/10 ten.mp3"), At(f.folder, "tree/Alpha.wav"),
+                                 At(f.folder, "tree/beta/.sub/x.wav"), At(f.folder, "tree/beta/1.mp3"),
+                                 At(f.folder, "tree/zeta.MP3")}));
+    EXPECT_EQ(f.shownNames().last(), "zeta.MP3");
+    EXPECT_TRUE(f.boxes.Errors.isEmpty());
+}
+
+TEST(FolderScan, AFolderThatCannotBeReadAddsNothingAndSaysNothing)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/a.mp3", "tree/locked/b.mp3"});
+    QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::Permissions());
+    const bool lockHolds = ListFolder(At(f.folder, "tree/locked")).isEmpty();  // root reads anyway
+    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    f.playForm().GetAllFiles(At(f.folder, "missing"));
+    QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+    Items expected = {At(f.folder, "tree/a.mp3")};
+    if (!lockHolds) expected << At(f.folder, "tree/locked/b.mp3");
+    EXPECT_EQ(f.tracks(), expected);
+    EXPECT_TRUE(f.boxes.Errors.isEmpty());
+}
+
+TEST(FolderScan, ACommandGivenDuringTheScanRunsInsideItAndTheScanAppendsAfter)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/1.mp3", "tree/2.mp3", "tree/3.mp3"});
+    f.playForm().AddTrack("/before.mp3");
+    int cleared = 0;
+    // Waiting in the queue like a key the user pressed: the scan handles it after its first entry.
+    QMetaObject::invokeMethod(
+        &f.playForm(),
+        [&] {
+            ++cleared;
+            f.playForm().ClearPlaylist();
+        },
+        Qt::QueuedConnection);
+    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/2.mp3"), At(f.folder, "tree/3.mp3")}));
+}
+
+TEST(FolderScan, AnUnreadablePlaylistEndsTheWholeScan)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/a/1.mp3", "tree/a/2.velmot/", "tree/a/3.mp3", "tree/b.mp3"});
+    // A folder named like a playlist inside a folder named like a track: scanned, not read.
+    MakeTree(f.folder, {"tree/c/x.velmot/"});
+    QDir(f.folder.path("tree/a")).rmdir("2.velmot");
+    ASSERT_TRUE(QFile::link(f.folder.path("nowhere"), f.folder.path("tree/a/2.velmot")));
+    EXPECT_THROW(f.playForm().GetAllFiles(At(f.folder, "tree")), FileError);
+    EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/a/1.mp3")}));
+}
+
+// --- Drops ---
+
+void Drop(TplayForm &form, QMimeData *data)
+{
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &drop);
+    delete data;
+}
+
+// A drop as a file manager sends it: a text/uri-list, names percent-encoded.
+QMimeData *UriList(const QByteArray &lines)
+{
+    auto *data = new QMimeData;
+    data->setData("text/uri-list", lines);
+    return data;
+}
+
+QByteArray FileUrl(const QByteArray &path)
+{
+    return "file://" + path.toPercentEncoding("/");
+}
+
+TEST(Drops, OntoAnEmptyPlaylistTheFirstTrackBecomesCurrentAndNothingPlays)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"one.mp3", "dir/two.wav", "dir/three.mp3", "skip.txt"});
+    f.folder.write("m\xE4nner.mp3", "");  // not valid UTF-8
+    const QByteArray odd = At(f.folder, "") + "m\xE4nner.mp3";
+    Drop(f.playForm(), UriList(FileUrl(At(f.folder, "one.mp3")) + "\r\n" + FileUrl(At(f.folder, "dir")) +
+                               "\r\n" + "http://example.com/x.mp3\r\n" + FileUrl(At(f.folder, "skip.txt")) +
+                               "\r\n" + FileUrl(odd) + "\r\n"));
+    EXPECT_EQ(f.tracks(), (Items{At(f.folder, "one.mp3"), At(f.folder, "dir/three.mp3"),
+                                 At(f.folder, "dir/two.wav"), odd}));
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.state().CurrentFile, At(f.folder, "one.mp3"));
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_EQ(f.playForm().ListBox1.ItemIndex, 0);
+    EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
+    EXPECT_EQ(f.state().PlayState, 0);
+}
+
+TEST(Drops, AfterTheLastTrackWasDeleted)
+{
+    struct Case {
+        const char *dropped;
+        bool indexError;
+    };
+    for (const Case c : {Case{"only.txt", true}, Case{"new.mp3", false}}) {
+        ImportFixture f;
+        MakeTree(f.folder, {"only.txt", "new.mp3"});
+        TplayForm &play = f.playForm();
+        play.AddTrack("/a.mp3");
+        play.AddTrack("/b.mp3");
+        f.state().CurrentIndex = 1;
+        play.SelectIndex();
+        play.DeleteSelectedTrack();
+        ASSERT_EQ(play.ListBox2Selection(), -1);
+
+        Drop(play, UriList(FileUrl(At(f.folder, c.dropped)) + "\r\n"));
+        if (c.indexError) {
+            ASSERT_EQ(f.boxes.Errors.size(), 1) << c.dropped;
+            EXPECT_TRUE(f.boxes.Errors[0].contains("(1)"));
+            EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
+            EXPECT_EQ(play.ListBox2Selection(), -1);
+        } else {
+            EXPECT_TRUE(f.boxes.Errors.isEmpty());
+            EXPECT_EQ(f.state().CurrentFile, At(f.folder, "new.mp3")) << "the added track fills the gap";
+            EXPECT_EQ(play.ListBox2Selection(), 1);
+        }
+    }
+}
+
+TEST(Drops, OnlyUnsupportedFilesStillRetakeTheCurrentFile)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"skip.txt"});
+    f.playForm().AddTrack("/a.mp3");
+    f.playForm().AddTrack("/b.mp3");
+    f.state().CurrentIndex = 1;
+    f.state().CurrentFile = "/elsewhere.mp3";
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(f.folder.path("skip.txt"))});
+    Drop(f.playForm(), data);
+    EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/b.mp3"}));
+    EXPECT_EQ(f.state().CurrentFile, "/b.mp3");
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 1);
+}
+
+TEST(Drops, AnUnreadablePlaylistStopsTheDropAndIsReported)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"a.mp3", "c.mp3"});
+    auto *data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(f.folder.path("a.mp3")), QUrl::fromLocalFile(f.folder.path("gone.velmot")),
+                   QUrl::fromLocalFile(f.folder.path("c.mp3"))});
+    Drop(f.playForm(), data);
+    EXPECT_EQ(f.tracks(), Items{At(f.folder, "a.mp3")});
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
+    EXPECT_EQ(f.playForm().ListBox2Selection(), -1) << "the last step is skipped";
+}
+
+// --- Command line ---
+
+struct CommandLine : ::testing::Test {
+    PlayerFixture f;
+    CommandLine() { f.folder.write("playlist.velmot", "/old/default.mp3\r\n"); }
+};
+
+TEST_F(CommandLine, AFolderThenAFileAndPlaybackStartsOnTheNextMediaTick)
+{
+    MakeTree(f.folder, {"dir/b.mp3", "dir/a.mp3", "last.wav"});
+    f.arguments = {At(f.folder, "dir"), At(f.folder, "last.wav")};
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(f.playForm().ListBox1.Items,
+              (Items{At(f.folder, "dir/a.mp3"), At(f.folder, "dir/b.mp3"), At(f.folder, "last.wav")}));
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_TRUE(f.state().PendingStart);
+    EXPECT_EQ(f.state().CurrentFile, "/old/default.mp3") << "taken by the media tick, not by the import";
+    EXPECT_EQ(f.playForm().windowTitle(), f.state().Texts[16]);
+
+    f.mainForm().Timer2Timer();
+    EXPECT_EQ(f.state().CurrentFile, At(f.folder, "dir/a.mp3"));
+    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_TRUE(f.fakeEngines.Log.contains("Run"));
+    f.stop();
+}
+
+TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteAndOthersKeptAsGiven)
+{
+    MakeTree(f.folder, {"sub/--help.mp3", "sub/in/x.mp3"});
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(f.folder.path("sub"));
+    f.arguments = {"./--help.mp3", "in", "../sub/in/x.mp3", "nowhere/gone.mp3", "http://radio.example/live.mp3"};
+    const bool started = f.start();
+    QDir::setCurrent(before);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(f.playForm().ListBox1.Items,
+              (Items{At(f.folder, "sub/--help.mp3"), At(f.folder, "sub/in/x.mp3"), At(f.folder, "sub/in/x.mp3"),
+                     "nowhere/gone.mp3", "http://radio.example/live.mp3"}));
+    f.stop();
+    EXPECT_TRUE(f.folder.read("playlist.velmot").startsWith(At(f.folder, "sub/--help.mp3") + "\r\n"));
+}
+
+TEST_F(CommandLine, OnlyUnsupportedArgumentsLeaveAnEmptyPlaylistThatIsSaved)
+{
+    MakeTree(f.folder, {"a.txt"});
+    f.arguments = {At(f.folder, "a.txt"), "b.doc"};
+    ASSERT_TRUE(f.start());
+    EXPECT_TRUE(f.playForm().ListBox1.Items.isEmpty());
+    EXPECT_FALSE(f.state().PendingStart);
+    f.mainForm().Timer2Timer();
+    EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
+    f.stop();
+    EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
+}
+
+TEST_F(CommandLine, APlaylistThatCannotBeReadEndsTheImportAndTheCreation)
+{
+    MakeTree(f.folder, {"a.mp3", "c.mp3"});
+    f.arguments = {At(f.folder, "a.mp3"), At(f.folder, "gone.velmot"), At(f.folder, "c.mp3")};
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(f.playForm().ListBox1.Items, Items{At(f.folder, "a.mp3")});
+    EXPECT_FALSE(f.state().PendingStart);
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
+    EXPECT_EQ(f.playForm().windowTitle(), "playlist") << "the captions are not set";
+    f.stop();
+}
+
+TEST_F(CommandLine, NoArgumentsKeepTheDefaultPlaylist)
+{
+    ASSERT_TRUE(f.start());
+    EXPECT_EQ(f.playForm().ListBox1.Items, Items{"/old/default.mp3"});
+    EXPECT_FALSE(f.state().PendingStart);
+    f.stop();
+}
+
+// --- Dialogs ---
+
+TEST(Dialogs, WindowsFiltersBecomeQtFilters)
+{
+    struct Case {
+        QString windows;
+        QStringList qt;
+    };
+    const Case cases[] = {
+        {"Playlists|*.velmot;|All files|*.*", {"Playlists (*.velmot)", "All files (*.*)"}},
+        {"Media|*.mp3;*.wav;|All|*.*", {"Media (*.mp3 *.wav)", "All (*.*)"}},
+        {"Media|*.mp3;*.wav", {"Media (*.mp3 *.wav)"}},
+        {"Alone", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(QtNameFilters(c.windows), c.qt) << c.windows.toStdString();
+}
+
+TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
+{
+    ImportFixture f;
+    f.folder.write("more.velmot", "/from/list.mp3\r\n/from/list.velmot\r\n");
+    f.dialogs.OpenAnswers.push_back(
+        QStringList{"/z/last-chosen-first.wav", f.folder.path("more.velmot"), "/a/notes.TXT"});
+    ASSERT_FALSE(f.playForm().isVisible());
+    f.playForm().AddTracksDialog();
+    EXPECT_EQ(f.tracks(), (Items{"/z/last-chosen-first.wav", "/from/list.mp3", "/from/list.velmot", "/a/notes.TXT"}));
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.state().CurrentFile, "/z/last-chosen-first.wav");
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_TRUE(f.playForm().isVisible());
+
+    ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
+    const FileDialogRequest &request = f.dialogs.OpenRequests[0];
+    EXPECT_EQ(request.Title, f.state().Texts[14]);
+    EXPECT_TRUE(request.MultipleFiles);
+    EXPECT_EQ(request.Filters,
+              (QStringList{f.state().Texts[15] + " (*.velmot *.mkv *.mp3 *.wma *.wav *.vob *.avi *.mpg *.mp4 *.mov "
+                                                 "*.mpeg *.flv *.wmv *.qt)",
+                           f.state().Texts[12] + " (*.*)"}));
+}
+
+TEST(Dialogs, CancellingTheAddDialogStillTakesTheSelection)
+{
+    ImportFixture f;
+    f.state().CurrentIndex = 5;
+    f.playForm().AddTracksDialog();
+    EXPECT_EQ(f.state().CurrentIndex, 0) << "an empty list";
+
+    for (const char *p : {"/a.mp3", "/b.mp3", "/c.mp3"}) f.playForm().AddTrack(p);
+    f.state().CurrentIndex = 2;
+    f.playForm().SelectIndex();
+    f.state().CurrentIndex = 0;  // moved by something that did not select
+    f.playForm().AddTracksDialog();
+    EXPECT_EQ(f.state().CurrentIndex, 2);
+    EXPECT_EQ(f.tracks().size(), 3);
+    EXPECT_FALSE(f.playForm().isVisible());
+}
+
+TEST(Dialogs, AddingWithNoTrackSelectedAddsButReportsTheIndex)
+{
+    ImportFixture f;
+    f.playForm().AddTrack("/a.mp3");
+    f.state().CurrentIndex = 1;  // as after the last track was deleted
+    f.playForm().SelectIndex();
+    f.dialogs.OpenAnswers.push_back(QStringList{"/new.mp3"});
+    EXPECT_FALSE(Guarded([&] { f.playForm().AddTracksDialog(); }));
+    EXPECT_EQ(f.state().CurrentIndex, -1);
+    EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/new.mp3"}));
+    ASSERT_EQ(f.boxes.Errors.size(), 1);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("(-1)"));
+    EXPECT_FALSE(f.playForm().isVisible());
+}
+
+TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
+{
+    ImportFixture f;
+    const Items tracks = {"/m\xE4nner/\xFF.mp3", "http://radio.example/live", "", "/lists/inner.velmot"};
+    for (const QByteArray &t : tracks) f.playForm().AddTrack(t);
+    const QStringList names = f.shownNames();
+    f.dialogs.SaveAnswers.push_back(f.folder.path("saved"));
+    f.playForm().SavePlaylistDialog();
+    EXPECT_EQ(f.folder.read("saved.velmot"), "/m\xE4nner/\xFF.mp3\r\nhttp://radio.example/live\r\n\r\n/lists/inner.velmot\r\n");
+    ASSERT_EQ(f.dialogs.SaveRequests.size(), 1);
+    EXPECT_EQ(f.dialogs.SaveRequests[0].Title, f.state().Texts[9]);
+    EXPECT_EQ(f.dialogs.SaveRequests[0].Filters,
+              (QStringList{f.state().Texts[11] + " (*.velmot)", f.state().Texts[12] + " (*.*)"}));
+
+    f.playForm().ClearPlaylist();
+    f.playForm().AddTrack("/replaced.mp3");
+    f.state().CurrentFile = "/playing.mp3";
+    f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("saved.velmot")});
+    f.playForm().LoadPlaylistDialog();
+    EXPECT_EQ(f.tracks(), tracks);
+    EXPECT_EQ(f.shownNames(), names);
+    EXPECT_EQ(f.state().CurrentIndex, 0);
+    EXPECT_EQ(f.state().CurrentFile, tracks[0]);
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
+    EXPECT_EQ(f.dialogs.OpenRequests[0].Title, f.state().Texts[13]);
+    EXPECT_FALSE(f.dialogs.OpenRequests[0].MultipleFiles);
+}
+
+TEST(Dialogs, ANameWithAnExtensionIsSavedAsItIs)
+{
+    ImportFixture f;
+    f.playForm().AddTrack("/a.mp3");
+    f.dialogs.SaveAnswers.push_back(f.folder.path("list.m3u"));
+    f.playForm().SavePlaylistDialog();
+    EXPECT_EQ(f.folder.read("list.m3u"), "/a.mp3\r\n");
+    EXPECT_FALSE(f.folder.exists("list.m3u.velmot"));
+}
+
+TEST(Dialogs, CancellingSaveOrLoadChangesNothing)
+{
+    ImportFixture f;
+    f.playForm().AddTrack("/a.mp3");
+    f.state().CurrentIndex = 0;
+    f.playForm().SelectIndex();
+    f.playForm().SavePlaylistDialog();
+    f.playForm().LoadPlaylistDialog();
+    EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
+    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_EQ(QDir(f.folder.dir()).entryList({"*.velmot"}), QStringList{"playlist.velmot"});
+}
+
+TEST(Dialogs, FailedReadsAndWritesAreReported)
+{
+    ImportFixture f;
+    f.playForm().AddTrack("/a.mp3");
+    f.dialogs.SaveAnswers.push_back(f.folder.path("no/such/folder/x.velmot"));
+    Guarded([&] { f.playForm().SavePlaylistDialog(); });
+    EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
+
+    f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("gone.velmot")});
+    Guarded([&] { f.playForm().LoadPlaylistDialog(); });
+    EXPECT_TRUE(f.tracks().isEmpty()) << "the lists were emptied before the read";
+    ASSERT_EQ(f.boxes.Errors.size(), 2);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("x.velmot"));
+    EXPECT_TRUE(f.boxes.Errors[1].contains("gone.velmot"));
+}
+
+}  // namespace
