@@ -94,7 +94,14 @@ void TmainForm::LoadSkin()
 
 void TmainForm::SetTextColor(const QColor &color)
 {
-    Canvas.setPen(QPen(color, 1));
+    // The about screen switches colours on every tick: hand out kept pens, and
+    // make a new one only when a skin brings a new colour.
+    if (color == blackPen_.color()) {
+        Canvas.setPen(blackPen_);
+        return;
+    }
+    if (textPen_.color() != color) textPen_ = QPen(color, 1);
+    Canvas.setPen(textPen_);
 }
 
 void TmainForm::PresentFrame()

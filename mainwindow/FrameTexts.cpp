@@ -41,7 +41,8 @@ void keepChars(QString &text, qsizetype first, qsizetype length)
 
 QString ShownName(PlayerState &state)
 {
-    QString name = ShownText(DisplayName(state.CurrentFile));
+    // Decoded straight from the path: one allocation, the text itself.
+    QString name = QString::fromUtf8(DisplayNameView(state.CurrentFile));
     if (state.ScrollTicks == ScrollEveryTicks) {
         state.ScrollTicks = 0;
         state.ScrollPos += 1;

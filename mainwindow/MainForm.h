@@ -2,6 +2,7 @@
 // The skinned main window: a fixed 530 x 139 client area painted from the
 // skin every 30 ms, and the player's heartbeat of two timers.
 #include <QPainter>
+#include <QPen>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,6 +87,8 @@ private:
     // FrameBitmap's canvas keeps its drawing settings (face, text colour,
     // source mode) for the whole run, so a tick only draws.
     QPainter Canvas;
+    QPen textPen_{QColor(), 1};
+    QPen blackPen_{Qt::black, 1};
     QPainter SlideCanvas;
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
     TplayForm *playForm_ = nullptr;

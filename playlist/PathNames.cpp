@@ -1,8 +1,13 @@
 #include "playlist/PathNames.h"
 
+QByteArrayView DisplayNameView(const QByteArray &path)
+{
+    return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+}
+
 QByteArray DisplayName(const QByteArray &path)
 {
-    return path.sliced(path.lastIndexOf('/') + 1);
+    return DisplayNameView(path).toByteArray();
 }
 
 QByteArray FileExtension(const QByteArray &path)

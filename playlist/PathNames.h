@@ -7,6 +7,8 @@
 
 // What follows the last "/" of the path; the whole path when it has none.
 QByteArray DisplayName(const QByteArray &path);
+// The same, without a copy: it lives as long as `path`.
+QByteArrayView DisplayNameView(const QByteArray &path);
 
 // From the last "." after the last "/" to the end, dot included; empty without one.
 QByteArray FileExtension(const QByteArray &path);

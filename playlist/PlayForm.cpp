@@ -254,7 +254,13 @@ void TplayForm::LoadDefaultPlaylist()
     const QString name = DefaultPlaylistName();
     // The first run has no default playlist yet: that is an empty playlist.
     QList<QByteArray> items;
-    if (QFileInfo::exists(name)) items = ReadPlaylistFile(name);
+    if (QFileInfo::exists(name)) {
+        // One that is there but cannot be read must not be replaced by
+        // whatever this run's list holds.
+        defaultPlaylistUnreadable_ = true;
+        items = ReadPlaylistFile(name);
+        defaultPlaylistUnreadable_ = false;
+    }
     ReplaceTracks(std::move(items));
     State.CurrentIndex = 0;
     SelectIndex();
@@ -263,6 +269,9 @@ void TplayForm::LoadDefaultPlaylist()
 
 void TplayForm::SaveDefaultPlaylist()
 {
+    if (defaultPlaylistUnreadable_)
+        throw FileError(QStringLiteral("Cannot replace file \"%1\": it could not be read when velmot started")
+                            .arg(DefaultPlaylistName()));
     WritePlaylistFile(DefaultPlaylistName(), ListBox1.Items);
 }
 
@@ -385,9 +394,11 @@ void TplayForm::dragEnterEvent(QDragEnterEvent *event)
 void TplayForm::dropEvent(QDropEvent *event)
 {
     const QList<QByteArray> paths = DroppedPaths(event->mimeData());
-    // The drop is done with before the import, which may scan for long.
+    // The drop is finished with the sender before the import starts: a scan
+    // may take long, and the file manager should not wait for it.
     event->acceptProposedAction();
-    Guarded([&] { WMDropFiles(paths); });
+    QMetaObject::invokeMethod(
+        this, [this, paths] { Guarded([&] { WMDropFiles(paths); }); }, Qt::QueuedConnection);
 }
 
 void TplayForm::closeEvent(QCloseEvent *event)

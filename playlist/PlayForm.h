@@ -84,6 +84,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool defaultPlaylistUnreadable_ = false;  // kept as it is at the close
     void ApplyColors();
     void ConnectCommands();
     void ImportFile(const QByteArray &path);

@@ -155,6 +155,8 @@ void Drop(TplayForm &form, QMimeData *data)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &drop);
     delete data;
+    // The import follows the drop as an event of its own.
+    QCoreApplication::sendPostedEvents(&form);
 }
 
 // A drop as a file manager sends it: a text/uri-list, names percent-encoded.

@@ -3,6 +3,7 @@
 #include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
 
+#include <QFileInfo>
 #include <QListView>
 
 namespace {
@@ -149,7 +150,11 @@ TEST(TrackLists, AnUnreadableDefaultPlaylistIsReported)
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot"));
     EXPECT_EQ(f.playForm().windowTitle(), "playlist") << "the later creation steps are skipped";
-    f.player->Shutdown();
+    f.playForm().AddTrack("/new.mp3");
+    f.stop();
+    ASSERT_EQ(f.boxes.Errors.size(), 2);
+    EXPECT_TRUE(f.boxes.Errors[1].startsWith("Cannot replace file")) << f.boxes.Errors[1].toStdString();
+    EXPECT_TRUE(QFileInfo(f.folder.path("playlist.velmot")).isDir()) << "left as it was";
 }
 
 TEST(TrackLists, SelectionAndTheCurrentFileFollowTheCursor)

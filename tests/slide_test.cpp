@@ -115,10 +115,10 @@ TEST_F(Slide, OtherStepsOfTheTickGoOn)
 {
     f.mainForm().StartSlide(2, s().SkinBitmap, 300);
     const int ticks = s().ScrollTicks;
-    s().VolumeLevel = 7;  // a key during the slide
+    s().StartupApplied = false;
     f.mainForm().Timer1Timer();
     EXPECT_EQ(s().ScrollTicks, ticks + 1);
-    EXPECT_EQ(s().VolumeLevel, 7);
+    EXPECT_TRUE(s().StartupApplied) << "the start-up step runs during a slide too";
 }
 
 TEST_F(Slide, TheStepDoesNothingWithoutASlide)
