@@ -7,10 +7,29 @@
 #include "platform/MessageBoxes.h"
 #include "platform/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <clocale>
+#include <functional>
 #include <memory>
+
+// Runs the benchmarks inside the application object, then lets `done` close
+// the player they shared. Off screen unless the benchmark needs a display.
+inline int RunBenchmarks(int argc, char **argv, const std::function<void()> &done, bool offscreen = true)
+{
+    if (offscreen && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    done();
+    return 0;
+}
 
 struct BenchPlayer {
     QTemporaryDir dir;

@@ -55,11 +55,5 @@ BENCHMARK(RenderFrame)->ArgName("screen")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    setup().player->Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { setup().player->Shutdown(); });
 }

@@ -149,10 +149,5 @@ BENCHMARK(BM_AppendPlaylistFile100k)->Unit(benchmark::kMillisecond)->Repetitions
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shared().player->Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { shared().player->Shutdown(); });
 }

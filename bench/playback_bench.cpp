@@ -82,11 +82,5 @@ BENCHMARK(BM_MediaTick)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAg
 
 int main(int argc, char **argv)
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    std::setlocale(LC_NUMERIC, "C");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shared().player->Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { shared().player->Shutdown(); }, false);
 }

@@ -63,10 +63,5 @@ BENCHMARK(BM_Save100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAgg
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    shared().player->Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, [] { shared().player->Shutdown(); });
 }
