@@ -69,7 +69,8 @@ void BM_FindTree100k(benchmark::State &st)
 }
 BENCHMARK(BM_FindTree100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// What processing pending events once per entry costs by itself.
+// What handling pending events after every single entry would cost by
+// itself: the reason a scan handles them once a millisecond instead.
 void BM_ProcessEvents100k(benchmark::State &st)
 {
     shared();

@@ -1,5 +1,8 @@
 #include "platform/FolderListing.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -21,14 +24,21 @@ QByteArray BytesOf(const fs::path &path)
 QList<FolderEntry> ListFolder(const QByteArray &folder)
 {
     QList<FolderEntry> entries;
-    std::error_code error;
-    fs::directory_iterator it(PathOf(folder), error), end;
-    for (; !error && it != end; it.increment(error)) {
-        std::error_code typeError;
-        // Follows a link, so that a link to a folder is a folder.
-        const bool isFolder = it->is_directory(typeError);
-        entries.append({BytesOf(it->path().filename()), isFolder && !typeError});
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir) return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        // A link counts as what it leads to; some file systems do not tell the type.
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target;
+            isFolder = ::fstatat(fd, name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+        }
+        entries.append({QByteArray(name), isFolder});
     }
+    ::closedir(dir);
     return entries;
 }
 
@@ -44,11 +54,11 @@ bool IsExisting(const QByteArray &path)
     return !path.isEmpty() && fs::exists(PathOf(path), error);
 }
 
-QByteArray FolderIdentity(const QByteArray &folder)
+std::optional<FolderIdentity> IdentityOf(const QByteArray &folder)
 {
-    std::error_code error;
-    const fs::path canonical = fs::canonical(PathOf(folder), error);
-    return error ? QByteArray() : BytesOf(canonical);
+    struct stat info;
+    if (folder.isEmpty() || ::stat(folder.constData(), &info) != 0) return std::nullopt;
+    return FolderIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 QByteArray AbsolutePath(const QByteArray &path)

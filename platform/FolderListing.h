@@ -2,7 +2,10 @@
 // Folders and files by their byte names: a Linux file name need not be valid
 // UTF-8, so nothing here decodes a path.
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QList>
+
+#include <optional>
 
 struct FolderEntry {
     QByteArray Name;        // the name within its folder
@@ -16,8 +19,18 @@ QList<FolderEntry> ListFolder(const QByteArray &folder);
 bool IsExistingFolder(const QByteArray &path);
 bool IsExisting(const QByteArray &path);
 
-// The one name a folder has with every link resolved; empty when it cannot be found.
-QByteArray FolderIdentity(const QByteArray &folder);
+// What tells a folder from every other, whichever link leads to it.
+struct FolderIdentity {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    friend bool operator==(const FolderIdentity &, const FolderIdentity &) = default;
+};
+inline size_t qHash(const FolderIdentity &id, size_t seed = 0)
+{
+    return qHashMulti(seed, id.Device, id.Inode);
+}
+// None when the folder cannot be found.
+std::optional<FolderIdentity> IdentityOf(const QByteArray &folder);
 
 // The path taken from the working folder when it is relative.
 QByteArray AbsolutePath(const QByteArray &path);

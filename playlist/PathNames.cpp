@@ -1,5 +1,7 @@
 #include "playlist/PathNames.h"
 
+#include <algorithm>
+
 QByteArrayView DisplayNameView(const QByteArray &path)
 {
     return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
@@ -10,11 +12,16 @@ QByteArray DisplayName(const QByteArray &path)
     return DisplayNameView(path).toByteArray();
 }
 
-QByteArray FileExtension(const QByteArray &path)
+QByteArrayView FileExtensionView(const QByteArray &path)
 {
     const qsizetype dot = path.lastIndexOf('.');
-    if (dot < 0 || dot < path.lastIndexOf('/')) return QByteArray();
-    return path.sliced(dot);
+    if (dot < 0 || dot < path.lastIndexOf('/')) return QByteArrayView();
+    return QByteArrayView(path).sliced(dot);
+}
+
+QByteArray FileExtension(const QByteArray &path)
+{
+    return FileExtensionView(path).toByteArray();
 }
 
 QByteArray AsciiLower(QByteArray text)
@@ -42,9 +49,15 @@ QList<QByteArray> ParseExtensions(const QByteArray &filter)
     return result;
 }
 
-bool IsSupportedExtension(const QList<QByteArray> &extensions, const QByteArray &ext)
+const QByteArray *SupportedExtension(const QList<QByteArray> &extensions, QByteArrayView ext)
 {
-    return extensions.contains(ext);
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
+    for (const QByteArray &known : extensions) {
+        if (known.size() == ext.size() &&
+            std::equal(ext.begin(), ext.end(), known.begin(), [&](char a, char b) { return lower(a) == b; }))
+            return &known;
+    }
+    return nullptr;
 }
 
 QString ShownText(const QByteArray &bytes)

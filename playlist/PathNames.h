@@ -12,6 +12,8 @@ QByteArrayView DisplayNameView(const QByteArray &path);
 
 // From the last "." after the last "/" to the end, dot included; empty without one.
 QByteArray FileExtension(const QByteArray &path);
+// The same, without a copy: it lives as long as `path`.
+QByteArrayView FileExtensionView(const QByteArray &path);
 
 // Only ASCII A-Z change.
 QByteArray AsciiLower(QByteArray text);
@@ -20,8 +22,9 @@ QByteArray AsciiUpper(QByteArray text);
 // Each "." up to the next ";" of a dialog filter such as "*.mp3;*.wav;".
 QList<QByteArray> ParseExtensions(const QByteArray &filter);
 
-// True when `ext` (already lower-cased) is one of `extensions`, byte for byte.
-bool IsSupportedExtension(const QList<QByteArray> &extensions, const QByteArray &ext);
+// The entry of `extensions` (lower-case) that `ext` is but for the case of
+// ASCII letters; null when there is none.
+const QByteArray *SupportedExtension(const QList<QByteArray> &extensions, QByteArrayView ext);
 
 // Text for a person: invalid UTF-8 shows as replacement characters.
 QString ShownText(const QByteArray &bytes);

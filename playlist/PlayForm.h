@@ -4,7 +4,6 @@
 #include "playlist/TrackLists.h"
 
 #include <QElapsedTimer>
-#include <QSet>
 #include <QWidget>
 #include <array>
 
@@ -88,7 +87,9 @@ private:
     void ApplyColors();
     void ConnectCommands();
     void ImportFile(const QByteArray &path);
-    void ScanFolder(const QByteArray &folder, QSet<QByteArray> &entered);
+    struct Scan;
+    void ScanFolder(const QByteArray &folder, Scan &scan);
+    void AfterScanEntry();
     void ReplaceTracks(QList<QByteArray> paths);
     Player &TheProgram() const;
 
@@ -103,5 +104,7 @@ private:
     };
     int selectingDepth_ = 0;
     int scanDepth_ = 0;  // folder scans running, one inside another
-    QElapsedTimer publishClock_;  // since a scan last told the view of its tracks
+    QElapsedTimer scanClock_;     // since the outermost scan began
+    qint64 publishDue_ = 0;       // when a scan next tells the view of its tracks
+    qint64 eventsDue_ = 0;        // when a scan next handles pending events
 };

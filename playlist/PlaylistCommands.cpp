@@ -11,16 +11,13 @@
 
 void TplayForm::SortPlaylist()
 {
-    const QCollator collator = PersonCollator(false);
-    std::vector<std::pair<QString, QByteArray>> keyed;
-    keyed.reserve(size_t(ListBox1.Items.size()));
-    for (const QByteArray &path : ListBox1.Items) keyed.emplace_back(ShownText(path), path);
-    // Stable: paths equal but for letter case keep their order.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [&](const auto &a, const auto &b) { return collator.compare(a.first, b.first) < 0; });
+    const QList<QByteArray> &items = ListBox1.Items;
+    const QList<QByteArrayView> paths(items.cbegin(), items.cend());
+    // Paths equal but for letter case keep their order.
+    const std::vector<qsizetype> order = PersonOrder(false).Sorted(paths, PersonOrder::Ties::KeepPlace);
     QList<QByteArray> sorted;
-    sorted.reserve(qsizetype(keyed.size()));
-    for (auto &k : keyed) sorted.append(std::move(k.second));
+    sorted.reserve(items.size());
+    for (qsizetype i : order) sorted.append(items[i]);
     ReplaceTracks(std::move(sorted));
     State.CurrentIndex = 0;
     SelectIndex();

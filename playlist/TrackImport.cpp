@@ -4,6 +4,7 @@
 #include "app/PlayerState.h"
 #include "platform/FolderListing.h"
 #include "platform/UserDialogs.h"
+#include "playlist/Collation.h"
 #include "playlist/FolderOrder.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlayForm.h"
@@ -13,9 +14,20 @@
 #include <QFile>
 
 namespace {
+// Pending events wait no longer than this during a scan: handling them
+// costs a system call, too much to pay after each of 100 000 files, and a
+// millisecond is far below what a person or a frame (30 ms) notices.
+constexpr qint64 ScanEventsEveryMs = 1;
+// The view hears of a scan's new tracks this often.
+constexpr qint64 ScanPublishEveryMs = 40;
+
 QByteArray ChildPath(const QByteArray &folder, const QByteArray &name)
 {
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+    QByteArray path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!folder.endsWith('/')) path.append('/');
+    return path.append(name);
 }
 
 // The playlist entry and the all-files entry of the save and load dialogs.
@@ -24,6 +36,12 @@ QStringList PlaylistFilters(const PlayerState &s)
     return QtNameFilters(s.Texts[11] + QStringLiteral("|*.velmot;|") + s.Texts[12] + QStringLiteral("|*.*"));
 }
 }  // namespace
+
+// What one folder scan keeps: the folders it entered, and its order.
+struct TplayForm::Scan {
+    QSet<FolderIdentity> entered;
+    PersonOrder order{true};
+};
 
 void TplayForm::ImportPath(const QByteArray &path)
 {
@@ -38,20 +56,24 @@ void TplayForm::ImportPath(const QByteArray &path)
 // playlist files expanded into their lines. Existence is not tested.
 void TplayForm::ImportFile(const QByteArray &path)
 {
-    const QByteArray ext = AsciiLower(FileExtension(path));
-    if (!IsSupportedExtension(State.Extensions, ext)) return;
-    if (ext == ".velmot") AppendPlaylistFile(path);
+    const QByteArray *ext = SupportedExtension(State.Extensions, FileExtensionView(path));
+    if (!ext) return;
+    if (*ext == ".velmot") AppendPlaylistFile(path);
     else AddTrack(path);
 }
 
 void TplayForm::GetAllFiles(const QByteArray &folder)
 {
     // Each scan keeps its own record: a drop during a scan is a scan of its own.
-    QSet<QByteArray> entered;
-    if (scanDepth_ == 0) publishClock_.start();
+    Scan scan;
+    if (scanDepth_ == 0) {
+        scanClock_.start();
+        publishDue_ = ScanPublishEveryMs;
+        eventsDue_ = 0;  // the first entry already lets waiting commands in
+    }
     ++scanDepth_;
     try {
-        ScanFolder(folder, entered);
+        ScanFolder(folder, scan);
     } catch (...) {
         --scanDepth_;
         NameModel->Publish();
@@ -61,23 +83,34 @@ void TplayForm::GetAllFiles(const QByteArray &folder)
     NameModel->Publish();
 }
 
-void TplayForm::ScanFolder(const QByteArray &folder, QSet<QByteArray> &entered)
+void TplayForm::ScanFolder(const QByteArray &folder, Scan &scan)
 {
     // A folder reached again through a link is not entered again: no endless scan.
-    const QByteArray identity = FolderIdentity(folder);
-    if (identity.isEmpty() || entered.contains(identity)) return;
-    entered.insert(identity);
+    const std::optional<FolderIdentity> identity = IdentityOf(folder);
+    if (!identity || scan.entered.contains(*identity)) return;
+    scan.entered.insert(*identity);
 
     QList<FolderEntry> entries = ListFolder(folder);
-    SortFolderEntries(entries);
+    SortFolderEntries(entries, scan.order);
     for (const FolderEntry &entry : entries) {
         const QByteArray path = ChildPath(folder, entry.Name);
-        if (entry.IsFolder) ScanFolder(path, entered);
+        if (entry.IsFolder) ScanFolder(path, scan);
         else ImportFile(path);
-        if (publishClock_.hasExpired(40)) {
-            NameModel->Publish();
-            publishClock_.start();
-        }
+        AfterScanEntry();
+    }
+}
+
+void TplayForm::AfterScanEntry()
+{
+    const qint64 now = scanClock_.elapsed();
+    if (now >= publishDue_) {
+        NameModel->Publish();
+        publishDue_ = now + ScanPublishEveryMs;
+    }
+    if (now >= eventsDue_) {
+        // Counted from now: after a command that took long, the next entry
+        // looks again at once.
+        eventsDue_ = now + ScanEventsEveryMs;
         // Keeps the windows and timers alive during a long scan; any command
         // may run here, and the scan goes on appending after it.
         QCoreApplication::processEvents();

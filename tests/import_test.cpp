@@ -5,8 +5,11 @@
 #include "PlayerFixture.h"
 
 #include <QDropEvent>
+#include <QThread>
 #include <QMimeData>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -131,6 +134,22 @@ TEST(FolderScan, ACommandGivenDuringTheScanRunsInsideItAndTheScanAppendsAfter)
     f.playForm().GetAllFiles(At(f.folder, "tree"));
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/2.mp3"), At(f.folder, "tree/3.mp3")}));
+}
+
+TEST(FolderScan, CommandsKeepRunningWhileTheScanGoesOn)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/1.mp3", "tree/2.mp3", "tree/3.mp3", "tree/4.mp3"});
+    std::vector<qsizetype> seen;  // the tracks in the list each time the command ran
+    std::function<void()> command = [&] {
+        seen.push_back(f.tracks().size());
+        QThread::msleep(5);  // longer than a scan lets events wait
+        if (seen.size() < 3) QMetaObject::invokeMethod(&f.playForm(), command, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&f.playForm(), command, Qt::QueuedConnection);
+    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    EXPECT_EQ(seen, (std::vector<qsizetype>{1, 2, 3}));
+    EXPECT_EQ(f.tracks().size(), 4);
 }
 
 TEST(FolderScan, AnUnreadablePlaylistEndsTheWholeScan)

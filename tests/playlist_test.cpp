@@ -100,9 +100,13 @@ TEST(PathNames, ParseExtensions)
     for (const Case &c : cases) EXPECT_EQ(ParseExtensions(c.filter), c.expected) << c.filter.toStdString();
 
     const Items ext = ParseExtensions(AsciiLower("*.MP3;*.Wav;"));
-    EXPECT_TRUE(IsSupportedExtension(ext, AsciiLower(FileExtension("/x/LOUD.Mp3"))));
-    EXPECT_FALSE(IsSupportedExtension(ext, ".MP3")) << "the caller lower-cases";
-    EXPECT_FALSE(IsSupportedExtension({}, ".mp3"));
+    const QByteArray *found = SupportedExtension(ext, FileExtensionView("/x/LOUD.Mp3"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(*found, ".mp3");
+    EXPECT_EQ(SupportedExtension(ext, ".mp"), nullptr);
+    EXPECT_EQ(SupportedExtension(ext, ".mp3x"), nullptr);
+    EXPECT_EQ(SupportedExtension(ParseExtensions("*.ä;"), ".Ä"), nullptr) << "only ASCII letters fold";
+    EXPECT_EQ(SupportedExtension({}, ".mp3"), nullptr);
     EXPECT_EQ(AsciiLower("ÄB"), "Äb") << "only ASCII letters change";
 }
 
