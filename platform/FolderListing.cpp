@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -24,10 +25,10 @@ QByteArray BytesOf(const fs::path &path)
 QList<FolderEntry> ListFolder(const QByteArray &folder)
 {
     QList<FolderEntry> entries;
-    DIR *dir = ::opendir(folder.constData());
+    const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.constData()), ::closedir);
     if (!dir) return entries;
-    const int fd = ::dirfd(dir);
-    while (const dirent *entry = ::readdir(dir)) {
+    const int fd = ::dirfd(dir.get());
+    while (const dirent *entry = ::readdir(dir.get())) {
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
         bool isFolder = entry->d_type == DT_DIR;
@@ -38,7 +39,6 @@ QList<FolderEntry> ListFolder(const QByteArray &folder)
         }
         entries.append({QByteArray(name), isFolder});
     }
-    ::closedir(dir);
     return entries;
 }
 

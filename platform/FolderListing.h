@@ -13,7 +13,8 @@ struct FolderEntry {
 };
 
 // Every entry of the folder but "." and "..", hidden ones included, in the
-// order the file system gives them. Empty when the folder cannot be read.
+// order the file system gives them. Empty when the folder cannot be read;
+// what was read when reading fails part-way.
 QList<FolderEntry> ListFolder(const QByteArray &folder);
 
 bool IsExistingFolder(const QByteArray &path);

@@ -14,6 +14,7 @@ QByteArrayView DisplayNameView(const QByteArray &path);
 QByteArray FileExtension(const QByteArray &path);
 // The same, without a copy: it lives as long as `path`.
 QByteArrayView FileExtensionView(const QByteArray &path);
+QByteArrayView FileExtensionView(QByteArray &&) = delete;  // would outlive its path
 
 // Only ASCII A-Z change.
 QByteArray AsciiLower(QByteArray text);

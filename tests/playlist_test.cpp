@@ -100,7 +100,8 @@ TEST(PathNames, ParseExtensions)
     for (const Case &c : cases) EXPECT_EQ(ParseExtensions(c.filter), c.expected) << c.filter.toStdString();
 
     const Items ext = ParseExtensions(AsciiLower("*.MP3;*.Wav;"));
-    const QByteArray *found = SupportedExtension(ext, FileExtensionView("/x/LOUD.Mp3"));
+    const QByteArray loud = "/x/LOUD.Mp3";
+    const QByteArray *found = SupportedExtension(ext, FileExtensionView(loud));
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(*found, ".mp3");
     EXPECT_EQ(SupportedExtension(ext, ".mp"), nullptr);
