@@ -20,11 +20,6 @@ QCollator PersonCollator(const QLocale &given, bool numbers)
     return collator;
 }
 
-QCollator PersonCollator(bool numbers)
-{
-    return PersonCollator(QLocale(), numbers);
-}
-
 namespace {
 
 using RankTable = PersonOrder::RankTable;

@@ -9,10 +9,9 @@
 #include <memory>
 #include <vector>
 
-// Case-insensitive, by the user's locale; with `numbers`, digits compare by
-// value ("2" before "10"). The C locale has no collation of its own and
-// would order by code point, so it gets the common (root) rules instead.
-QCollator PersonCollator(bool numbers);
+// Case-insensitive, by `locale`; with `numbers`, digits compare by value
+// ("2" before "10"). The C locale has no collation of its own and would
+// order by code point, so it gets the common (root) rules instead.
 QCollator PersonCollator(const QLocale &locale, bool numbers);
 
 // The order of PersonCollator for sorting many names at once. A locale

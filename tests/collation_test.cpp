@@ -103,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LocaleCase{"en_US", false, true}, LocaleCase{"en_US", true, true},
                       LocaleCase{"C", true, true}, LocaleCase{"de_DE", true, true},
                       LocaleCase{"fr_FR", false, true}, LocaleCase{"sv_SE", true, true},
+                      // Estonian puts "z" between "s" and "t".
                       LocaleCase{"tr_TR", false, true}, LocaleCase{"et_EE", true, true},
                       LocaleCase{"ja_JP", true, true},
-                      // Estonian puts "z" between "s" and "t". These join letters into one: the collator keeps every ASCII text.
+                      // These join letters into one: the collator keeps every ASCII text.
                       LocaleCase{"da_DK", false, false}, LocaleCase{"cs_CZ", true, false},
                       LocaleCase{"hu_HU", true, false}, LocaleCase{"cy_GB", false, false},
                       LocaleCase{"nb_NO", true, false}),
