@@ -27,15 +27,19 @@ void ReportError(const QString &text)
     else std::fprintf(stderr, "velmot: %s\n", shown.toLocal8Bit().constData());
 }
 
+QString ErrorText(const std::exception &error)
+{
+    if (const auto *own = dynamic_cast<const VelmotError *>(&error)) return own->text();
+    return QString::fromLocal8Bit(error.what());
+}
+
 bool Guarded(const std::function<void()> &step)
 {
     try {
         step();
         return true;
-    } catch (const VelmotError &e) {
-        ReportError(e.text());
     } catch (const std::exception &e) {
-        ReportError(QString::fromLocal8Bit(e.what()));
+        ReportError(ErrorText(e));
     }
     return false;
 }

@@ -3,10 +3,15 @@
 // skipped, the error is shown in the "velmot" error box, and the player goes
 // on with the next event.
 #include <QString>
+#include <exception>
 #include <functional>
 
 // The box's text: a "." is added when the last character sorts after ".".
 QString ErrorBoxText(const QString &text);
+
+// What a person is shown of an error: a VelmotError's own text, else the
+// library's message.
+QString ErrorText(const std::exception &error);
 
 // Where reported errors go (the program's error box, or a test's record).
 void SetErrorSink(std::function<void(const QString &)> sink);

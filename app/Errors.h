@@ -4,6 +4,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QFile;
+
 class VelmotError : public std::runtime_error {
 public:
     explicit VelmotError(const QString &text)
@@ -26,3 +28,7 @@ public:
     explicit IndexError(int index)
         : VelmotError(QStringLiteral("List index out of bounds (%1)").arg(index)) {}
 };
+
+// Opens `file` for reading; throws FileError saying why it cannot be
+// ("File not found: ..." for a missing one).
+void OpenForReading(QFile &file);

@@ -1,9 +1,7 @@
 #include "app/Language.h"
 
 #include "app/Errors.h"
-#include "app/PlayerState.h"
-#include "playlist/PlayForm.h"
-#include "video/CinemaForm.h"
+#include "app/Player.h"
 
 #include <QFile>
 
@@ -16,10 +14,7 @@ void LoadLanguage(PlayerState &state)
 {
     const QString name = LanguageFileName(state, state.LanguageIndex);
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) throw FileError(QStringLiteral("File not found: %1").arg(name));
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()));
-    }
+    OpenForReading(file);
     // A line ends at LF or CR LF; a lone CR and every blank belong to the text.
     for (QString &text : state.Texts) {
         QByteArray line = file.atEnd() ? QByteArray() : file.readLine();
@@ -33,24 +28,31 @@ void LoadLanguage(PlayerState &state)
     }
 }
 
-void ApplyLanguageCaptions(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm)
+void ApplyLanguageCaptions(Player &player)
 {
-    cinemaForm.SetCaptions(state.Texts);
-    playForm.SetCaptions(state.Texts);
+    player.ApplyCaptions();
 }
 
-void SelectPreviousLanguage(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm)
+namespace {
+void StepLanguage(Player &player, int step)
 {
-    state.LanguageIndex -= 1;
-    if (state.LanguageIndex < 1) state.LanguageIndex = state.LanguageCount;
-    LoadLanguage(state);
-    ApplyLanguageCaptions(state, playForm, cinemaForm);
+    PlayerState &s = player.State;
+    s.LanguageIndex += step;
+    // Only the end a step runs past wraps: a number from the settings file
+    // outside 1 to LanguageCount is stepped as it is.
+    if (step < 0 && s.LanguageIndex < 1) s.LanguageIndex = s.LanguageCount;
+    if (step > 0 && s.LanguageIndex > s.LanguageCount) s.LanguageIndex = 1;
+    LoadLanguage(s);
+    ApplyLanguageCaptions(player);
+}
+}  // namespace
+
+void SelectPreviousLanguage(Player &player)
+{
+    StepLanguage(player, -1);
 }
 
-void SelectNextLanguage(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm)
+void SelectNextLanguage(Player &player)
 {
-    state.LanguageIndex += 1;
-    if (state.LanguageIndex > state.LanguageCount) state.LanguageIndex = 1;
-    LoadLanguage(state);
-    ApplyLanguageCaptions(state, playForm, cinemaForm);
+    StepLanguage(player, +1);
 }

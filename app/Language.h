@@ -2,9 +2,8 @@
 // The interface texts: one language file of 35 lines, res/lang<N>.txt.
 #include <QString>
 
+class Player;
 struct PlayerState;
-class TplayForm;
-class TcinemaForm;
 
 QString LanguageFileName(const PlayerState &state, int index);
 
@@ -13,8 +12,8 @@ QString LanguageFileName(const PlayerState &state, int index);
 void LoadLanguage(PlayerState &state);
 
 // Copies Texts into the captions of the playlist and video windows and their menus.
-void ApplyLanguageCaptions(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm);
+void ApplyLanguageCaptions(Player &player);
 
 // The settings screen's language selector: step, reload, re-caption.
-void SelectPreviousLanguage(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm);
-void SelectNextLanguage(PlayerState &state, TplayForm &playForm, TcinemaForm &cinemaForm);
+void SelectPreviousLanguage(Player &player);
+void SelectNextLanguage(Player &player);

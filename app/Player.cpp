@@ -1,13 +1,15 @@
 #include "app/Player.h"
 
 #include "app/ErrorReport.h"
-#include "app/Errors.h"
-#include "mainwindow/MainForm.h"
+#include "app/Settings.h"
+#include "mainwindow/MainWindow.h"
 #include "playback/PlaybackControl.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBoxes.h"
-#include "playlist/PlayForm.h"
-#include "video/CinemaForm.h"
+#include "playlist/DefaultPlaylist.h"
+#include "playlist/PlaylistWindow.h"
+#include "playlist/TrackImport.h"
+#include "video/VideoWindow.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -29,9 +31,7 @@ Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;
-    SetErrorSink([this](const QString &text) {
-        Boxes.ShowError(text, mainForm ? mainForm->pos() : QPoint(State.MainLeft, State.MainTop));
-    });
+    SetErrorSink([this](const QString &text) { Boxes.ShowError(text, MessageCorner()); });
 }
 
 Player::~Player()
@@ -41,54 +41,144 @@ Player::~Player()
 
 bool Player::Start()
 {
-    mainForm = std::make_unique<TmainForm>(State);
-    mainForm->AttachPlayer(this);
-    // Without its settings, language and skins the main window cannot run;
-    // end here, before anything could overwrite what the user has. The window
-    // goes before the error is shown, so that nothing can tick or close it meanwhile.
-    QString failure;
+    // Without its settings, language and skins the main window cannot be
+    // made; end here, before anything could overwrite what the user has. The
+    // window is gone before the error shows, so nothing can tick or close it meanwhile.
     try {
-        mainForm->FormCreate();
-    } catch (const VelmotError &e) {
-        failure = e.text();
+        mainWindow = std::make_unique<MainWindow>(*this);
     } catch (const std::exception &e) {
-        failure = QString::fromLocal8Bit(e.what());
-    }
-    if (!failure.isNull()) {
-        mainForm.reset();
         State.Ini.reset();
-        ReportError(failure);
+        ReportError(ErrorText(e));
         return false;
     }
+    // A folder scan while the playlist loads lets the user play a track,
+    // whose picture needs the video window's panel then.
+    videoWindow = std::make_unique<VideoWindow>(*this);
+    playlistWindow = std::make_unique<PlaylistWindow>(*this);
+    // A playlist that cannot be read ends this step: the list window then
+    // keeps its captions in the toolkit's words.
+    Guarded([&] {
+        LoadDefaultPlaylist(*this);
+        ImportCommandLine(*this, Arguments);
+        playlistWindow->SetCaptions(State.Texts);
+    });
 
-    playForm = std::make_unique<TplayForm>(State, *mainForm);
-    playForm->AttachPlayer(this);
-    // A folder scan in the playlist's creation lets the user play a track
-    // before the video window's creation; the track needs its panel then.
-    cinemaForm = std::make_unique<TcinemaForm>(State);
-    cinemaForm->AttachPlayer(this);
-    mainForm->SetWindows(playForm.get(), cinemaForm.get());
-    Guarded([&] { playForm->FormCreate(); });
-    Guarded([&] { cinemaForm->FormCreate(); });
-
-    mainForm->show();
+    mainWindow->show();
     return true;
+}
+
+void Player::SaveAtClose()
+{
+    ReleaseMedia(State);
+    // A settings file that cannot be written must not cost the user the playlist.
+    Guarded([&] { WriteVisibility(State, PlaylistWindowShown(), MainWindowShown()); });
+    Guarded([&] { SaveDefaultPlaylist(State); });
 }
 
 void Player::Shutdown()
 {
-    if (!mainForm) return;
+    if (!mainWindow) return;
     // No tick runs while the windows go.
-    mainForm->Timer1.stop();
-    mainForm->Timer2.stop();
-    if (playForm) Guarded([&] { playForm->FormDestroy(); });
-    Guarded([&] { mainForm->FormDestroy(); });
+    mainWindow->StopTimers();
+    if (playlistWindow) Guarded([&] { WritePlaylistSize(State, playlistWindow->size()); });
+    mainWindow->ReleaseBitmaps();
+    if (State.Ini) {
+        WindowPlaces places;
+        places.main = mainWindow->pos();
+        if (playlistWindow) {
+            places.playlist = playlistWindow->pos();
+            places.playlistState = playlistWindow->StateName();
+        }
+        Guarded([&] { WriteRemainingSettings(State, places); });
+    }
+    State.Ini.reset();
     ReleaseMedia(State);
-    cinemaForm.reset();
-    mainForm->SetWindows(nullptr, nullptr);
-    playForm.reset();
-    mainForm.reset();
+    videoWindow.reset();
+    playlistWindow.reset();
+    mainWindow.reset();
 }
+
+// ---- What the operations need of the windows
+
+void Player::ReplacingTracks(const std::function<void()> &replace)
+{
+    if (playlistWindow) playlistWindow->ReplacingTracks(replace);
+    else replace();
+}
+
+void Player::RemovingTrack(int row, const std::function<void()> &remove)
+{
+    if (playlistWindow) playlistWindow->RemovingTrack(row, remove);
+    else remove();
+}
+
+void Player::TracksAppended()
+{
+    if (playlistWindow) playlistWindow->TracksAppended();
+}
+
+void Player::ShowSelectedTrack()
+{
+    if (playlistWindow) playlistWindow->ShowSelectedTrack();
+}
+
+int Player::SelectedRow() const
+{
+    return playlistWindow ? playlistWindow->SelectedRow() : -1;
+}
+
+bool Player::MainWindowShown() const
+{
+    return mainWindow && mainWindow->isVisible();
+}
+
+void Player::ShowMainWindow(bool shown)
+{
+    if (mainWindow) mainWindow->setVisible(shown);
+}
+
+bool Player::PlaylistWindowShown() const
+{
+    return playlistWindow && playlistWindow->isVisible();
+}
+
+void Player::ShowPlaylistWindow(bool shown)
+{
+    if (playlistWindow) playlistWindow->setVisible(shown);
+}
+
+bool Player::VideoWindowShown() const
+{
+    return videoWindow && videoWindow->isVisible();
+}
+
+void Player::ShowVideoWindow(bool shown)
+{
+    if (videoWindow) videoWindow->setVisible(shown);
+}
+
+QWidget *Player::VideoSurface() const
+{
+    return videoWindow ? videoWindow->videoPanel : nullptr;
+}
+
+QPoint Player::MessageCorner() const
+{
+    return mainWindow ? mainWindow->pos() : QPoint(State.MainLeft, State.MainTop);
+}
+
+void Player::ApplyCaptions()
+{
+    if (videoWindow) videoWindow->SetCaptions(State.Texts);
+    if (playlistWindow) playlistWindow->SetCaptions(State.Texts);
+}
+
+void Player::CloseProgram()
+{
+    if (mainWindow) mainWindow->RequestClose();
+}
+
+// ---- The application object
 
 VelmotApplication::VelmotApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -101,10 +191,8 @@ bool VelmotApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const VelmotError &e) {
-        ReportError(e.text());
     } catch (const std::exception &e) {
-        ReportError(QString::fromLocal8Bit(e.what()));
+        ReportError(ErrorText(e));
     }
     return false;
 }

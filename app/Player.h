@@ -1,7 +1,8 @@
 #pragma once
-// The program: the state, the three windows in the order they are made, and
-// the order in which they go.
+// The program: the state, the services of the desktop and the three windows,
+// made in the order the start needs and let go in the order the end needs.
 #include "app/PlayerState.h"
+#include "app/PlayerWindows.h"
 
 #include <QApplication>
 #include <QString>
@@ -10,9 +11,9 @@
 class MediaEngineFactory;
 class MessageBoxes;
 class UserDialogs;
-class TmainForm;
-class TplayForm;
-class TcinemaForm;
+class MainWindow;
+class PlaylistWindow;
+class VideoWindow;
 
 // Where the player finds its data and keeps its settings.
 struct Locations {
@@ -24,21 +25,21 @@ struct Locations {
 // <prefix>/share/velmot/ and keeps settings in $XDG_CONFIG_HOME/velmot/.
 Locations LocateFolders(const QString &programDir);
 
-class Player {
+class Player final : public PlayerWindows {
 public:
     Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines, UserDialogs &dialogs);
-    ~Player();
+    ~Player() override;
 
-    // Creates the windows and shows the main one. False when start-up could
-    // not complete; the error has been shown and nothing will be written.
+    // Makes the windows, loads the playlist and shows the main window. False
+    // when start-up could not complete; the error has been shown and nothing
+    // will be written.
     bool Start();
-    // Destroys the windows, last made first; their destruction writes the settings.
+    // What the close of the main window keeps: the windows' visibility and the playlist.
+    void SaveAtClose();
+    // Writes the remaining settings and lets go of the media and the windows, last made first.
     void Shutdown();
 
     PlayerState State;
-    std::unique_ptr<TmainForm> mainForm;
-    std::unique_ptr<TplayForm> playForm;
-    std::unique_ptr<TcinemaForm> cinemaForm;
 
     // Services of the desktop.
     MessageBoxes &Boxes;
@@ -47,6 +48,28 @@ public:
 
     // The files, folders and playlists the program was started with, as bytes.
     QList<QByteArray> Arguments;
+
+    // The windows; empty before the start and after the shutdown.
+    std::unique_ptr<MainWindow> mainWindow;
+    std::unique_ptr<VideoWindow> videoWindow;
+    std::unique_ptr<PlaylistWindow> playlistWindow;
+
+    // PlayerWindows
+    void ReplacingTracks(const std::function<void()> &replace) override;
+    void RemovingTrack(int row, const std::function<void()> &remove) override;
+    void TracksAppended() override;
+    void ShowSelectedTrack() override;
+    int SelectedRow() const override;
+    bool MainWindowShown() const override;
+    void ShowMainWindow(bool shown) override;
+    bool PlaylistWindowShown() const override;
+    void ShowPlaylistWindow(bool shown) override;
+    bool VideoWindowShown() const override;
+    void ShowVideoWindow(bool shown) override;
+    QWidget *VideoSurface() const override;
+    QPoint MessageCorner() const override;
+    void ApplyCaptions() override;
+    void CloseProgram() override;
 };
 
 // The application object: an error that escapes a handler is shown in the

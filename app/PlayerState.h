@@ -3,6 +3,7 @@
 // command cooperate. Handlers read and write the fields directly; nothing
 // keeps a second copy of a field.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -18,7 +19,65 @@ class MediaEngine;
 // Colours are stored as 0x00BBGGRR, the form the settings file has always used.
 using ColorRef = uint32_t;
 
+// The interface texts of a language file, line by line.
+enum class Text : uint8_t {
+    LanguageName,          // settings screen: inside the language selector
+    LanguageLabel,         // settings screen: beside the language selector
+    ExtensionLabel,        // settings screen: beside the extension selector
+    VideoSwitchLabel,      // settings screen: beside the video-window switch
+    Off,                   // state word: sleep timer, video-window switch
+    On,
+    AssociateQuestion,     // "Make velmot the player for " + extension
+    AssociateQuestionEnd,  // + " files?"
+    AssociateDone,         // extension + " files now open with velmot."
+    SavePlaylist,          // the playlist menu item and the save dialog's title
+    Unused,                // kept so that the lines keep their numbers
+    PlaylistFilter,        // file dialogs: playlist files
+    AllFilesFilter,        // file dialogs: all files
+    LoadPlaylistTitle,
+    AddTracksTitle,
+    MediaFilesFilter,      // the add-tracks dialog: media files
+    PlaylistCaption,       // the playlist window's title
+    VideoCaption,          // the video window's title
+    NoEngine,              // the media engine could not be made
+    NoControl,             // ... or lacked one of its parts
+    NoEvents,
+    NoVideoOutput,
+    NoAudioOutput,
+    NoPosition,
+    PauseItem,             // the video window's menu
+    FullScreenItem,
+    AddTracksItem,         // the playlist window's menu
+    DeleteTrackItem,
+    LoadPlaylistItem,
+    SortItem,
+    MixItem,
+    ClearItem,
+    OptionsMenu,
+    TextColorItem,
+    BackgroundColorItem,
+    Count
+};
 inline constexpr int TextCount = 35;
+static_assert(int(Text::Count) == TextCount, "a language file has 35 lines");
+
+// The texts of the active language, read by name or by line number.
+struct InterfaceTexts : std::array<QString, TextCount> {
+    using std::array<QString, TextCount>::operator[];
+    QString &operator[](Text t) { return (*this)[size_t(t)]; }
+    const QString &operator[](Text t) const { return (*this)[size_t(t)]; }
+};
+
+// What the current media is doing.
+enum class PlaybackState : uint8_t { Stopped = 0, Playing = 1, Paused = 2 };
+
+// The main window's screens; during a slide the frame moves from one to another.
+enum class MainScreen : uint8_t { Slide = 0, Player = 1, Menu = 2, About = 3, Settings = 4 };
+
+// The two play orders, as the settings file writes them. PlayType stays text:
+// whatever the file said comes back as it was written.
+inline constexpr char PlayTypeCircle[] = "CIRCLE";  // in order, wrapping at the end
+inline constexpr char PlayTypeRandom[] = "RANDOM";
 inline constexpr const char *DefaultExtensionFilter =
     "*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;";
 
@@ -39,7 +98,7 @@ struct PlayerState {
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window
-    uint8_t PlayState = 0;               // 0 stopped, 1 playing, 2 paused
+    PlaybackState PlayState = PlaybackState::Stopped;
     double Duration = 0;                 // seconds, length of the current media (0 unknown)
     double Position = 0;                 // seconds, playback position
     double DurationDays = 0;             // Duration / 86400, for display
@@ -47,21 +106,30 @@ struct PlayerState {
     int32_t Progress = 0;                // lit progress cells, 0-50
     uint8_t ArtIndex = 0;                // which of the skin's four pictures is shown, 0-3
 
-    // --- Playlist cursor and play order ---
-    int32_t CurrentIndex = 0;            // selection of both track lists; may lie outside them
+    // --- The playlist, its cursor and play order ---
+    QList<QByteArray> Tracks;            // paths or stream addresses (bytes), in playing order; the list window shows them
+    int32_t SelectedTrack = -1;          // the row selected in the list window, -1 for none; written with it
+    int32_t CurrentIndex = 0;            // the track the play commands start; may lie outside Tracks
     QByteArray CurrentFile;              // path or stream address the play commands act on (bytes)
     int32_t PlayingIndex = 0;            // index of the track last started; previous/next count from it
-    QByteArray PlayType;                 // "CIRCLE" (in order, wrapping) or "RANDOM"
+    QByteArray PlayType;                 // PlayTypeCircle or PlayTypeRandom (or what the file said)
     bool PendingStart = false;           // the command line added tracks: the media tick starts playing once
     QByteArray ExtensionFilter = DefaultExtensionFilter;  // supported types as a dialog filter, lower case
     QList<QByteArray> Extensions;        // the supported extensions, each with its dot
+    bool DefaultPlaylistUnreadable = false;  // there at start but not readable: never replaced at the close
+
+    // --- Folder scans: written by track import ---
+    int32_t ScanDepth = 0;               // scans running, one inside another (a drop during a scan)
+    QElapsedTimer ScanClock;             // since the outermost scan began
+    qint64 ScanPublishDue = 0;           // ms on ScanClock when the list next hears of new tracks
+    qint64 ScanEventsDue = 0;            // ms on ScanClock when pending events are next let in
 
     // --- Volume ---
     int32_t VolumeLevel = 0;             // 0-7; the media tick turns it into the audio volume
 
     // --- Main window ---
-    uint8_t ActiveScreen = 0;            // 0 slide, 1 player, 2 menu, 3 about, 4 settings
-    uint8_t TransitionTarget = 1;        // screen shown when the slide ends
+    MainScreen ActiveScreen = MainScreen::Slide;  // the screen drawn; any other value draws nothing
+    MainScreen TransitionTarget = MainScreen::Player;  // screen shown when the slide ends
     int32_t TransitionOffset = 0;        // slide offset in pixels, counts down from 139
     int32_t MouseX = 0, MouseY = 0;      // last pointer position over the main window's client area
     bool ScrollNames = true;             // long names scroll (true) or are cut with "..."
@@ -79,7 +147,7 @@ struct PlayerState {
     bool StartupApplied = false;         // the first frame tick has applied MainVisibleSetting
 
     // --- Language ---
-    std::array<QString, TextCount> Texts;  // the interface texts of the active language
+    InterfaceTexts Texts;                // the interface texts of the active language
     int32_t LanguageIndex = 1;           // active language, res/lang<N>.txt
     int32_t LanguageCount = 2;           // highest language number
 
@@ -107,7 +175,7 @@ struct PlayerState {
     // --- Application ---
     QString AppDir;                      // folder of the data files (res/), ends in "/"
     QString ConfigDir;                   // folder of config.ini and playlist.velmot, ends in "/"
-    std::unique_ptr<IniFile> Ini;        // the settings file; made at start, freed by the main window
+    std::unique_ptr<IniFile> Ini;        // the settings file; made with the main window, freed at shutdown
     int32_t LaunchCount = 0;             // number of starts
 
     std::mt19937 Rng;                    // the one generator, seeded once at start-up

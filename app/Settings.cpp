@@ -29,7 +29,7 @@ void ReadMainSettings(PlayerState &state)
     state.PlaylistColor = ColorRef(ini.ReadInteger(Options, "PLAYLIST_WINDOW_COLOR", 0xFFFFFF));
     state.PlaylistTextColor = ColorRef(ini.ReadInteger(Options, "PLAYLIST_WINDOW_TEXT_COLOR", 0));
     state.AutoShowVideo = ini.ReadBool(Options, "START_VIDEO_CANVAS", true);
-    state.PlayType = AsciiUpper(ini.ReadString(Options, "PLAY_TYPE", "CIRCLE"));
+    state.PlayType = AsciiUpper(ini.ReadString(Options, "PLAY_TYPE", PlayTypeCircle));
     state.ScrollNames = ini.ReadBool(Options, "FILE_NAME_RUN", true);
 }
 

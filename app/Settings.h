@@ -7,29 +7,29 @@
 
 struct PlayerState;
 
-// Step 6 and 7 of the main window's creation: filter, visibility, counter,
-// volume, main window position and the OPTIONS section.
+// Read as the main window is made: filter, visibility, counter, volume, main
+// window position and the OPTIONS section.
 void ReadMainSettings(PlayerState &state);
 
-// Step 10: the playlist window's settings; the position defaults derive from
-// where the main window stands now.
+// Read as the main window is made, once it stands in its place: the playlist
+// window's settings, whose position defaults derive from the main window's.
 void ReadPlaylistWindowSettings(PlayerState &state, QPoint mainWindowPos);
 
-// PLAYLIST_VISIBLE as the playlist window's creation reads it.
+// PLAYLIST_VISIBLE, read as the playlist window is made.
 int32_t ReadPlaylistVisible(PlayerState &state);
 
-// The main window's close: PLAYLIST_VISIBLE, MAIN_WINDOW_VISIBLE.
+// At the close of the main window: PLAYLIST_VISIBLE, MAIN_WINDOW_VISIBLE.
 void WriteVisibility(PlayerState &state, bool playlistShown, bool mainShown);
 
-// The playlist window's destruction: its client size.
+// At shutdown: the playlist window's client size.
 void WritePlaylistSize(PlayerState &state, QSize clientSize);
 
-// What the main window's destruction reads off the live windows.
+// What the shutdown reads off the windows before they go.
 struct WindowPlaces {
     QPoint main;
     QPoint playlist;
     QByteArray playlistState;  // "WSNORMAL", "WSMINIMIZED" or "WSMAXIMIZED"
 };
 
-// The main window's destruction: every remaining key.
+// At shutdown, after the playlist window's size: every remaining key.
 void WriteRemainingSettings(PlayerState &state, const WindowPlaces &places);

@@ -1,5 +1,5 @@
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/SignalWatcher.h"
@@ -72,8 +72,8 @@ int main(int argc, char **argv)
     SignalWatcher endWatcher;
     bool endRequested = false;
     const auto requestEnd = [&] {
-        if (player.mainForm) {
-            player.mainForm->RequestClose();
+        if (player.mainWindow) {
+            player.CloseProgram();
         } else {
             endRequested = true;
             QCoreApplication::exit(1);
@@ -82,10 +82,10 @@ int main(int argc, char **argv)
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
     if (!player.Start()) return 1;
-    if (endRequested) player.mainForm->RequestClose();
+    if (endRequested) player.CloseProgram();
 
     // Closed already during the start (in a scan): the loop would never end.
-    if (!player.mainForm->IsClosed()) app.exec();
+    if (!player.mainWindow->IsClosed()) app.exec();
     player.Shutdown();
     return 0;
 }

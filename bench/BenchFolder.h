@@ -2,7 +2,7 @@
 // A player started in a throw-away program folder that holds the data files
 // the build made (languages and skins), as it starts from build/.
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ScriptedDialogs.h"
@@ -45,8 +45,8 @@ struct BenchPlayer {
     {
         player = std::make_unique<Player>(Locations{root, root}, boxes, *engines, dialogs);
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
-        player->mainForm->Timer1.stop();
-        player->mainForm->Timer2.stop();
+        player->mainWindow->frameTimer.stop();
+        player->mainWindow->mediaTimer.stop();
     }
 
 private:

@@ -14,7 +14,7 @@ struct Setup : BenchPlayer {
         // A busy player screen: a long name that scrolls, lit cells, the time.
         PlayerState &s = player->State;
         s.CurrentFile = "/home/someone/Music/Some Artist/Album/07 - A Track With A Rather Long Name (Live).flac";
-        s.PlayState = 1;
+        s.PlayState = PlaybackState::Playing;
         s.Progress = 25;
         s.VolumeLevel = 5;
         s.PositionDays = 100.0 / 86400;
@@ -36,15 +36,15 @@ void RenderFrame(benchmark::State &bench)
 {
     Setup &s = setup();
     PlayerState &state = s.player->State;
-    state.ActiveScreen = uint8_t(bench.range(0));
-    if (state.ActiveScreen == 0) {
-        state.ActiveScreen = 1;
-        s.player->mainForm->RenderFrame();
-        s.player->mainForm->StartSlide(2, state.SkinBitmap, 300);
+    state.ActiveScreen = MainScreen(bench.range(0));
+    if (state.ActiveScreen == MainScreen::Slide) {
+        state.ActiveScreen = MainScreen::Player;
+        s.player->mainWindow->RenderFrame();
+        s.player->mainWindow->StartSlide(MainScreen::Menu, state.SkinBitmap, 300);
         state.TransitionOffset = 69;
     }
     for (auto _ : bench) {
-        s.player->mainForm->RenderFrame();
+        s.player->mainWindow->RenderFrame();
         benchmark::DoNotOptimize(state.FrameBitmap.constBits());
     }
     QCoreApplication::processEvents();

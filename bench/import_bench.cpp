@@ -3,11 +3,15 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/import_bench
 #include "BenchFolder.h"
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ScriptedDialogs.h"
-#include "playlist/PlayForm.h"
+#include "playlist/DefaultPlaylist.h"
+#include "playlist/PlaylistCommands.h"
+#include "playlist/PlaylistWindow.h"
+#include "playlist/TrackImport.h"
+#include "playlist/Tracks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -37,9 +41,9 @@ struct Setup : BenchPlayer {
             paths.append(QFile::encodeName(file));
         }
         start();
-        player->playForm->show();
+        player->playlistWindow->show();
     }
-    TplayForm &play() { return *player->playForm; }
+    PlaylistWindow &play() { return *player->playlistWindow; }
 };
 
 Setup &shared()
@@ -53,11 +57,11 @@ void BM_ScanTree100k(benchmark::State &st)
     Setup &s = shared();
     for (auto _ : st) {
         st.PauseTiming();
-        s.play().ClearPlaylist();
+        ClearPlaylist(*s.player);
         st.ResumeTiming();
-        s.play().GetAllFiles(s.tree);
+        ImportFolder(*s.player, s.tree);
     }
-    if (s.play().ListBox1.Items.size() != TrackCount) st.SkipWithError("not every track found");
+    if (s.player->State.Tracks.size() != TrackCount) st.SkipWithError("not every track found");
 }
 BENCHMARK(BM_ScanTree100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -82,13 +86,11 @@ BENCHMARK(BM_ProcessEvents100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 // The tracks in an order of their own, as a mixed playlist has them.
 void Refill(Setup &s)
 {
-    s.play().ClearPlaylist();
-    s.play().LoadDefaultPlaylist();
+    ClearPlaylist(*s.player);
+    LoadDefaultPlaylist(*s.player);
     QList<QByteArray> shuffled = s.paths;
     for (qsizetype i = 0; i < shuffled.size(); ++i) shuffled.swapItemsAt(i, (i * 7919) % shuffled.size());
-    for (const QByteArray &p : shuffled) s.play().ListBox1.Items.append(p);
-    s.play().NameModel->BeginReset();
-    s.play().NameModel->EndReset();
+    ReplaceTracks(*s.player, s.player->State.Tracks + shuffled);
 }
 
 void BM_Sort100k(benchmark::State &st)
@@ -98,7 +100,7 @@ void BM_Sort100k(benchmark::State &st)
         st.PauseTiming();
         Refill(s);
         st.ResumeTiming();
-        s.play().SortPlaylist();
+        SortPlaylist(*s.player);
     }
 }
 BENCHMARK(BM_Sort100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -107,7 +109,7 @@ void BM_Mix100k(benchmark::State &st)
 {
     Setup &s = shared();
     Refill(s);
-    for (auto _ : st) s.play().MixPlaylist();
+    for (auto _ : st) MixPlaylist(*s.player);
 }
 BENCHMARK(BM_Mix100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
@@ -117,11 +119,11 @@ void BM_AddTrack100k(benchmark::State &st)
     Setup &s = shared();
     for (auto _ : st) {
         st.PauseTiming();
-        s.play().ClearPlaylist();
+        ClearPlaylist(*s.player);
         st.ResumeTiming();
-        for (const QByteArray &p : s.paths) s.play().AddTrack(p);
-        s.play().ListBox2->doItemsLayout();
-        s.play().ListBox2->viewport()->repaint();
+        for (const QByteArray &p : s.paths) AddTrack(*s.player, p);
+        s.play().trackList->doItemsLayout();
+        s.play().trackList->viewport()->repaint();
     }
 }
 BENCHMARK(BM_AddTrack100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
@@ -137,11 +139,11 @@ void BM_AppendPlaylistFile100k(benchmark::State &st)
     out.close();
     for (auto _ : st) {
         st.PauseTiming();
-        s.play().ClearPlaylist();
+        ClearPlaylist(*s.player);
         st.ResumeTiming();
-        s.play().AppendPlaylistFile(file);
-        s.play().ListBox2->doItemsLayout();
-        s.play().ListBox2->viewport()->repaint();
+        AppendPlaylistFile(*s.player, file);
+        s.play().trackList->doItemsLayout();
+        s.play().trackList->viewport()->repaint();
     }
 }
 BENCHMARK(BM_AppendPlaylistFile100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

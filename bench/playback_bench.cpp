@@ -3,11 +3,11 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/playback_bench
 #include "BenchFolder.h"
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "playback/PlaybackControl.h"
-#include "playlist/PlayForm.h"
+#include "playlist/Tracks.h"
 #include "../tests/MediaFiles.h"
 
 #include <QApplication>
@@ -29,8 +29,8 @@ struct Setup : BenchPlayer {
         engines = &realEngines;
         start();
         player->State.AutoShowVideo = false;
-        player->playForm->AddTrack(QFile::encodeName(root + "tone.wav"));
-        player->playForm->AddTrack(QFile::encodeName(root + "clip.avi"));
+        AddTrack(*player, QFile::encodeName(root + "tone.wav"));
+        AddTrack(*player, QFile::encodeName(root + "clip.avi"));
     }
 };
 
@@ -69,12 +69,12 @@ void BM_MediaTick(benchmark::State &st)
 {
     Player &p = *shared().player;
     p.State.CurrentIndex = 0;
-    p.State.PlayState = 0;
-    p.playForm->TakeCurrentFile();
-    PlayCurrent(p, true);
+    p.State.PlayState = PlaybackState::Stopped;
+    TakeCurrentFile(p.State);
+    PlayCurrent(p);
     Pump(300);
-    for (auto _ : st) p.mainForm->Timer2Timer();
-    if (p.State.PlayState != 1) st.SkipWithError("not playing");
+    for (auto _ : st) p.mainWindow->MediaTick();
+    if (p.State.PlayState != PlaybackState::Playing) st.SkipWithError("not playing");
 }
 BENCHMARK(BM_MediaTick)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
 

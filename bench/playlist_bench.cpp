@@ -2,9 +2,10 @@
 // Run: QT_QPA_PLATFORM=offscreen build/bench/playlist_bench
 #include "BenchFolder.h"
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MessageBoxes.h"
-#include "playlist/PlayForm.h"
+#include "playlist/DefaultPlaylist.h"
+#include "playlist/PlaylistWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,7 +28,7 @@ struct Setup : BenchPlayer {
                        "/" + QByteArray::number(i % 12 + 1) + " - A Track With A Name.mp3\r\n");
         list.close();
         start();
-        player->playForm->show();
+        player->playlistWindow->show();
     }
 };
 
@@ -39,23 +40,25 @@ Setup &shared()
 
 void BM_LoadAndShow100k(benchmark::State &st)
 {
-    TplayForm &play = *shared().player->playForm;
+    Player &player = *shared().player;
+    PlaylistWindow &play = *player.playlistWindow;
     for (auto _ : st) {
-        play.LoadDefaultPlaylist();
+        LoadDefaultPlaylist(player);
         // Lay the view out and paint it, as the first frame on screen would.
-        play.ListBox2->doItemsLayout();
-        play.ListBox2->viewport()->repaint();
-        benchmark::DoNotOptimize(play.ListBox1.Items.size());
+        play.trackList->doItemsLayout();
+        play.trackList->viewport()->repaint();
+        benchmark::DoNotOptimize(player.State.Tracks.size());
     }
-    if (play.ListBox1.Items.size() != TrackCount) st.SkipWithError("playlist not loaded");
+    if (player.State.Tracks.size() != TrackCount) st.SkipWithError("playlist not loaded");
 }
 BENCHMARK(BM_LoadAndShow100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
 void BM_Save100k(benchmark::State &st)
 {
-    TplayForm &play = *shared().player->playForm;
-    play.LoadDefaultPlaylist();
-    for (auto _ : st) play.SaveDefaultPlaylist();
+    Player &player = *shared().player;
+    PlaylistWindow &play = *player.playlistWindow;
+    LoadDefaultPlaylist(player);
+    for (auto _ : st) SaveDefaultPlaylist(player.State);
 }
 BENCHMARK(BM_Save100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 

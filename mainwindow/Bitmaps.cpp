@@ -2,7 +2,7 @@
 
 #include "app/Errors.h"
 #include "app/PlayerState.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -21,10 +21,7 @@ QString MenuFileName(const PlayerState &state)
 QImage ReadImage(const QString &fileName, int minWidth, int minHeight)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (!file.exists()) throw FileError(QStringLiteral("File not found: %1").arg(fileName));
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    }
+    OpenForReading(file);
     QImageReader reader(&file);
     QImage image = reader.read();
     if (image.isNull())
@@ -66,7 +63,7 @@ QFont FrameFont()
 
 }  // namespace
 
-void TmainForm::CreateBitmaps()
+void MainWindow::CreateBitmaps()
 {
     State.FrameBitmap = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
     State.FrameBitmap.fill(Qt::black);
@@ -85,14 +82,21 @@ void TmainForm::CreateBitmaps()
     SetTextColor(SkinTextColor(State.SkinBitmap));
 }
 
-void TmainForm::LoadSkin()
+void MainWindow::ReleaseBitmaps()
+{
+    Canvas.end();
+    State.FrameBitmap = QImage();
+    State.SkinBitmap = QImage();
+}
+
+void MainWindow::LoadSkin()
 {
     // Read first: a file that fails leaves the old skin and its colour in place.
     State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
     SetTextColor(SkinTextColor(State.SkinBitmap));
 }
 
-void TmainForm::SetTextColor(const QColor &color)
+void MainWindow::SetTextColor(const QColor &color)
 {
     // The about screen switches colours on every tick: hand out kept pens, and
     // make a new one only when a skin brings a new colour.
@@ -104,7 +108,7 @@ void TmainForm::SetTextColor(const QColor &color)
     Canvas.setPen(textPen_);
 }
 
-void TmainForm::PresentFrame()
+void MainWindow::PresentFrame()
 {
     update();
 }

@@ -1,5 +1,5 @@
 // The four screens: each frame is the screen's table drawn from top to bottom.
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 
 #include "app/PlayerState.h"
 #include "mainwindow/Bitmaps.h"
@@ -18,8 +18,8 @@ bool looksLit(const Piece &p, const PlayerState &s, bool hovered)
     case Look::Fixed: return false;
     case Look::Hovered: return hovered;
     case Look::HoveredWithVideo: return hovered && s.VideoAttachResult == 0;
-    case Look::CircleOn: return s.PlayType == "CIRCLE";
-    case Look::RandomOn: return s.PlayType == "RANDOM";
+    case Look::CircleOn: return s.PlayType == PlayTypeCircle;
+    case Look::RandomOn: return s.PlayType == PlayTypeRandom;
     case Look::FlagOn: return s.*p.flag;
     }
     return false;
@@ -30,55 +30,54 @@ bool isDrawn(const Piece &p, const PlayerState &s, bool hovered)
     switch (p.drawn) {
     case Drawn::Always: return true;
     case Drawn::WhenHovered: return hovered;
-    case Drawn::WhenNotPlaying: return s.PlayState != 1;
-    case Drawn::WhenPlaying: return s.PlayState == 1;
+    case Drawn::WhenNotPlaying: return s.PlayState != PlaybackState::Playing;
+    case Drawn::WhenPlaying: return s.PlayState == PlaybackState::Playing;
     }
     return false;
 }
 
 }  // namespace
 
-void TmainForm::RenderFrame()
+void MainWindow::RenderFrame()
 {
     switch (State.ActiveScreen) {
-    case 0: DrawSlideFrame(); break;
-    case 1: DrawPlayerScreen(); break;
-    case 2: DrawMenuScreen(); break;
-    case 3: DrawAboutScreen(); break;
-    case 4: DrawSettingsScreen(); break;
+    case MainScreen::Slide: DrawSlideFrame(); break;
+    case MainScreen::Player: DrawPlayerScreen(); break;
+    case MainScreen::Menu: DrawMenuScreen(); break;
+    case MainScreen::About: DrawAboutScreen(); break;
+    case MainScreen::Settings: DrawSettingsScreen(); break;
     default: break;  // nothing to show
     }
 }
 
-void TmainForm::DrawPlayerScreen()
+void MainWindow::DrawPlayerScreen()
 {
     DrawPieces(PlayerPieces);
     PresentFrame();
 }
 
-void TmainForm::DrawMenuScreen()
+void MainWindow::DrawMenuScreen()
 {
     DrawPieces(MenuPieces);
     PresentFrame();
 }
 
-void TmainForm::DrawAboutScreen()
+void MainWindow::DrawAboutScreen()
 {
     DrawPieces(AboutPieces);
     PresentFrame();
 }
 
-void TmainForm::DrawSettingsScreen()
+void MainWindow::DrawSettingsScreen()
 {
     DrawPieces(SettingsPieces);
     PresentFrame();
 }
 
-void TmainForm::DrawPieces(std::span<const Piece> pieces)
+void MainWindow::DrawPieces(std::span<const Piece> pieces)
 {
     for (const Piece &p : pieces) {
-        const bool hovered = InRect(p.hover.left, p.hover.top, p.hover.right, p.hover.bottom, State.MouseX,
-                                    State.MouseY);
+        const bool hovered = p.hover.Contains(State.MouseX, State.MouseY);
         if (!isDrawn(p, State, hovered)) continue;
         const QImage &image = p.image == FromImage::Skin ? State.SkinBitmap : State.MenuBitmap;
         switch (p.kind) {
@@ -103,12 +102,12 @@ void TmainForm::DrawPieces(std::span<const Piece> pieces)
     }
 }
 
-void TmainForm::DrawWords(const Piece &p)
+void MainWindow::DrawWords(const Piece &p)
 {
     const QPoint baseline(p.at.x, p.at.y + textAscent_);
     switch (p.words) {
     case Words::Language:
-        Canvas.drawText(baseline, State.Texts[size_t(looksLit(p, State, false) ? p.textOn : p.text)]);
+        Canvas.drawText(baseline, State.Texts[looksLit(p, State, false) ? p.textOn : p.text]);
         break;
     case Words::Name:
         Canvas.drawText(baseline, ShownName(State));

@@ -2,6 +2,7 @@
 // What each screen draws, in drawing order: one row per piece. The renderer
 // walks a table with one loop; reading a table is reading the screen.
 #include "app/PlayerState.h"
+#include "mainwindow/HitRects.h"
 #include "mainwindow/SkinLayout.h"
 
 #include <cstdint>
@@ -21,9 +22,9 @@ enum class Look : uint8_t {
     Fixed,             // never
     Hovered,           // the mouse is inside `hover`
     HoveredWithVideo,  // the same, but only while the media shows a picture
-    CircleOn,          // PlayType is "CIRCLE"
-    RandomOn,          // PlayType is "RANDOM"
-    FlagOn,            // the flag `flag` is set (texts: Texts[textOn] instead of Texts[text])
+    CircleOn,          // PlayType is PlayTypeCircle
+    RandomOn,          // PlayType is PlayTypeRandom
+    FlagOn,            // the flag `flag` is set (texts: textOn instead of text)
 };
 
 // When a piece is drawn at all.
@@ -38,24 +39,20 @@ enum class Words : uint8_t {
     AboutPlace,  // and its second
 };
 
-struct HoverRect {
-    int left = 0, top = 0, right = 0, bottom = 0;  // for InRect; the empty default never holds
-};
-
 struct Piece {
     PieceKind kind = PieceKind::Copy;
     Spot at{};
     int w = 0, h = 0;
     FromImage image = FromImage::Skin;
     Spot normal{}, lit{};
-    HoverRect hover{};
+    HitRect hover{};
     Look look = Look::Fixed;
     Drawn drawn = Drawn::Always;
     bool byArt = false;                          // the source moves right by 68 per ArtIndex
     int count = 0;                               // cells
     int32_t PlayerState::*level = nullptr;       // cells lit: those with number <= level
     Words words = Words::Language;
-    int text = 0, textOn = 0;                    // indexes into Texts
+    Text text = Text::LanguageName, textOn = Text::LanguageName;
     bool PlayerState::*flag = nullptr;           // for Look::FlagOn
     bool black = false;                          // text in black instead of the skin's colour
 };
@@ -65,7 +62,7 @@ using namespace SkinSource;
 
 constexpr Spot normal(int x) { return {x, NormalRow}; }
 constexpr Spot hovered(int x) { return {x, HoveredRow}; }
-constexpr Piece button(Spot at, int column, HoverRect r)
+constexpr Piece button(Spot at, int column, HitRect r)
 {
     return {.at = at, .w = ButtonSize, .h = ButtonSize, .normal = normal(column), .lit = hovered(column),
             .hover = r, .look = Look::Hovered};
@@ -80,10 +77,11 @@ constexpr Piece only(Drawn when, Piece p)
     return p;
 }
 constexpr Piece words(Spot at, Words w) { return {.kind = PieceKind::Text, .at = at, .words = w}; }
-constexpr Piece texts(Spot at, int text) { return {.kind = PieceKind::Text, .at = at, .text = text}; }
+constexpr Piece texts(Spot at, Text text) { return {.kind = PieceKind::Text, .at = at, .text = text}; }
 constexpr Piece switchText(Spot at, bool PlayerState::*flag)
 {
-    return {.kind = PieceKind::Text, .at = at, .look = Look::FlagOn, .text = 4, .textOn = 5, .flag = flag};
+    return {.kind = PieceKind::Text, .at = at, .look = Look::FlagOn, .text = Text::Off, .textOn = Text::On,
+            .flag = flag};
 }
 }  // namespace Pieces
 
@@ -99,24 +97,24 @@ inline constexpr Piece PlayerPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::PlayerBackground),
     {.at = Screen::PlayerPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
     {.at = Screen::VideoIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Video,
-     .lit = SkinSource::VideoHovered, .hover = {467, 52, 479, 60}, .look = Look::HoveredWithVideo},
+     .lit = SkinSource::VideoHovered, .hover = Hit::VideoIndicator, .look = Look::HoveredWithVideo},
     {.at = Screen::CircleIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Circle,
      .lit = SkinSource::CircleOn, .look = Look::CircleOn},
     {.at = Screen::RandomIndicator, .w = IndicatorWidth, .h = IndicatorHeight, .normal = SkinSource::Random,
      .lit = SkinSource::RandomOn, .look = Look::RandomOn},
-    Pieces::button(Screen::VolumeDown, SkinSource::VolumeDown, {10, 13, 45, 48}),
-    Pieces::button(Screen::VolumeUp, SkinSource::VolumeUp, {103, 13, 138, 48}),
+    Pieces::button(Screen::VolumeDown, SkinSource::VolumeDown, Hit::VolumeDown),
+    Pieces::button(Screen::VolumeUp, SkinSource::VolumeUp, Hit::VolumeUp),
     // The play button has two faces: play, and while playing the one that stops.
     Pieces::only(Drawn::WhenNotPlaying, Pieces::button({Screen::PlayX, Screen::ButtonRow}, SkinSource::Play,
-                                                       {171, 99, 206, 134})),
+                                                       Hit::Play)),
     Pieces::only(Drawn::WhenPlaying, Pieces::button({Screen::PlayX, Screen::ButtonRow}, SkinSource::Playing,
-                                                    {171, 99, 206, 134})),
-    Pieces::button({Screen::PauseX, Screen::ButtonRow}, SkinSource::Pause, {220, 99, 255, 134}),
-    Pieces::button({Screen::PreviousX, Screen::ButtonRow}, SkinSource::Previous, {269, 99, 304, 134}),
-    Pieces::button({Screen::NextX, Screen::ButtonRow}, SkinSource::Next, {318, 99, 353, 134}),
-    Pieces::button({Screen::AddTracksX, Screen::ButtonRow}, SkinSource::AddTracks, {367, 99, 402, 134}),
-    Pieces::button({Screen::PlaylistX, Screen::ButtonRow}, SkinSource::Playlist, {416, 99, 451, 134}),
-    Pieces::button({Screen::MenuX, Screen::ButtonRow}, SkinSource::Menu, {465, 99, 500, 134}),
+                                                    Hit::Play)),
+    Pieces::button({Screen::PauseX, Screen::ButtonRow}, SkinSource::Pause, Hit::Pause),
+    Pieces::button({Screen::PreviousX, Screen::ButtonRow}, SkinSource::Previous, Hit::Previous),
+    Pieces::button({Screen::NextX, Screen::ButtonRow}, SkinSource::Next, Hit::Next),
+    Pieces::button({Screen::AddTracksX, Screen::ButtonRow}, SkinSource::AddTracks, Hit::AddTracks),
+    Pieces::button({Screen::PlaylistX, Screen::ButtonRow}, SkinSource::Playlist, Hit::Playlist),
+    Pieces::button({Screen::MenuX, Screen::ButtonRow}, SkinSource::Menu, Hit::Menu),
     {.kind = PieceKind::Cells, .at = Screen::VolumeBar, .w = CellWidth, .h = CellHeight,
      .normal = SkinSource::VolumeCell, .lit = SkinSource::VolumeCellLit, .count = VolumeCells,
      .level = &PlayerState::VolumeLevel},
@@ -137,18 +135,18 @@ enum class MenuPiece {
 inline constexpr Piece MenuPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::MenuBackground),
     {.at = Screen::MenuPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
-    Pieces::button(Screen::Back, SkinSource::MenuBack, {465, 51, 500, 86}),
+    Pieces::button(Screen::Back, SkinSource::MenuBack, Hit::Back),
     // Corners (23, 32) and (97, 106), the far ones exclusive.
-    {.kind = PieceKind::Outline, .at = {23, 32}, .w = 97 - 1 - 23, .h = 106 - 1 - 32, .hover = {25, 34, 94, 103},
+    {.kind = PieceKind::Outline, .at = {23, 32}, .w = 97 - 1 - 23, .h = 106 - 1 - 32, .hover = Hit::PictureLook,
      .drawn = Drawn::WhenHovered},
     {.at = Screen::SleepTile, .w = TileSize, .h = TileSize, .normal = SkinSource::SleepHovered,
-     .hover = {130, 34, 199, 103}, .drawn = Drawn::WhenHovered},
+     .hover = Hit::SleepLook, .drawn = Drawn::WhenHovered},
     // After the hovered tile, so the state stays readable on it.
     Pieces::switchText(Screen::SleepText, &PlayerState::SleepActive),
     {.at = Screen::SettingsTile, .w = TileSize, .h = TileSize, .normal = SkinSource::SettingsHovered,
-     .hover = {235, 34, 304, 103}, .drawn = Drawn::WhenHovered},
+     .hover = Hit::SettingsLook, .drawn = Drawn::WhenHovered},
     {.at = Screen::AboutTile, .w = TileSize, .h = TileSize, .normal = SkinSource::AboutHovered,
-     .hover = {340, 34, 409, 103}, .drawn = Drawn::WhenHovered},
+     .hover = Hit::AboutLook, .drawn = Drawn::WhenHovered},
 };
 static_assert(std::size(MenuPieces) == size_t(MenuPiece::Count));
 
@@ -160,12 +158,12 @@ enum class AboutPiece {
 inline constexpr Piece AboutPieces[] = {
     Pieces::background(FromImage::Menu, MenuSource::AboutBackground),
     {.at = Screen::Back, .w = ButtonSize, .h = ButtonSize, .image = FromImage::Menu, .normal = MenuSource::Back,
-     .lit = MenuSource::BackHovered, .hover = {465, 51, 500, 86}, .look = Look::Hovered},
+     .lit = MenuSource::BackHovered, .hover = Hit::Back, .look = Look::Hovered},
     {.at = Screen::LeftLink, .w = LinkSize, .h = LinkSize, .image = FromImage::Menu,
-     .normal = MenuSource::LeftLink, .lit = MenuSource::LeftLinkHovered, .hover = {242, 74, 299, 131},
+     .normal = MenuSource::LeftLink, .lit = MenuSource::LeftLinkHovered, .hover = Hit::LeftLink,
      .look = Look::Hovered},
     {.at = Screen::RightLink, .w = LinkSize, .h = LinkSize, .image = FromImage::Menu,
-     .normal = MenuSource::RightLink, .lit = MenuSource::RightLinkHovered, .hover = {321, 74, 379, 131},
+     .normal = MenuSource::RightLink, .lit = MenuSource::RightLinkHovered, .hover = Hit::RightLink,
      .look = Look::Hovered},
     {.kind = PieceKind::Text, .at = Screen::AboutLine1, .words = Words::AboutName, .black = true},
     {.kind = PieceKind::Text, .at = Screen::AboutLine2, .words = Words::AboutPlace, .black = true},
@@ -180,14 +178,14 @@ enum class SettingsPiece {
 
 inline constexpr Piece SettingsPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::SettingsBackground),
-    Pieces::button(Screen::Back, SkinSource::SettingsBack, {465, 51, 500, 86}),
+    Pieces::button(Screen::Back, SkinSource::SettingsBack, Hit::Back),
     {.at = Screen::Associate, .w = ButtonSize, .h = ButtonSize, .normal = SkinSource::Associate,
-     .lit = SkinSource::AssociateHovered, .hover = {336, 5, 371, 40}, .look = Look::Hovered},
+     .lit = SkinSource::AssociateHovered, .hover = Hit::Associate, .look = Look::Hovered},
     Pieces::words(Screen::ExtensionText, Words::Extension),
-    Pieces::texts(Screen::ExtensionLabel, 2),
+    Pieces::texts(Screen::ExtensionLabel, Text::ExtensionLabel),
     Pieces::switchText(Screen::VideoText, &PlayerState::AutoShowVideo),
-    Pieces::texts(Screen::VideoLabel, 3),
-    Pieces::texts(Screen::LanguageText, 0),
-    Pieces::texts(Screen::LanguageLabel, 1),
+    Pieces::texts(Screen::VideoLabel, Text::VideoSwitchLabel),
+    Pieces::texts(Screen::LanguageText, Text::LanguageName),
+    Pieces::texts(Screen::LanguageLabel, Text::LanguageLabel),
 };
 static_assert(std::size(SettingsPieces) == size_t(SettingsPiece::Count));

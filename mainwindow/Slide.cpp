@@ -1,6 +1,6 @@
 // The slide between screens: the new background comes in from the top, ten
 // rows a tick, pushing the last frame out at the bottom.
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 
 #include "app/PlayerState.h"
 #include "mainwindow/Bitmaps.h"
@@ -9,9 +9,9 @@ namespace {
 constexpr int SlideRows = 10;  // rows per tick
 }
 
-void TmainForm::StartSlide(uint8_t target, const QImage &source, int sourceRow)
+void MainWindow::StartSlide(MainScreen target, const QImage &source, int sourceRow)
 {
-    State.ActiveScreen = 0;
+    State.ActiveScreen = MainScreen::Slide;
     State.TransitionTarget = target;
     State.TransitionOffset = FrameHeight;
     // The old frame goes one row higher than a plain stack, so the new
@@ -20,7 +20,7 @@ void TmainForm::StartSlide(uint8_t target, const QImage &source, int sourceRow)
     BlockCopy(SlideCanvas, Spot{0, 0}, source, Spot{0, sourceRow}, FrameWidth, FrameHeight);
 }
 
-void TmainForm::SlideStep()
+void MainWindow::SlideStep()
 {
     if (State.TransitionOffset <= 0) return;
     State.TransitionOffset -= SlideRows;
@@ -30,7 +30,7 @@ void TmainForm::SlideStep()
     }
 }
 
-void TmainForm::DrawSlideFrame()
+void MainWindow::DrawSlideFrame()
 {
     BlockCopy(Canvas, Spot{0, 0}, State.SlideBitmap, Spot{0, State.TransitionOffset}, FrameWidth, FrameHeight);
     PresentFrame();

@@ -4,8 +4,7 @@
 #include "platform/MediaEngine.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
-#include "playlist/PlayForm.h"
-#include "video/CinemaForm.h"
+#include "playlist/Tracks.h"
 
 #include <algorithm>
 #include <array>
@@ -27,9 +26,9 @@ void MonitorPlayback(Player &player)
 {
     PlayerState &s = player.State;
     if (s.PendingStart) {
-        if (player.playForm->ListBox1.ItemIndex == s.CurrentIndex) player.playForm->TakeCurrentFile();
+        if (s.SelectedTrack == s.CurrentIndex) TakeCurrentFile(s);
         s.PendingStart = false;
-        PlayCurrent(player, true);
+        PlayCurrent(player);
     }
     if (s.LastResult != 0 || !s.MediaPosition) return;
 
@@ -39,9 +38,9 @@ void MonitorPlayback(Player &player)
     s.Progress = ProgressCells(s.Position, s.Duration);
 
     if (s.Position >= s.Duration) {
-        if (player.cinemaForm->isVisible()) player.cinemaForm->hide();
+        if (player.VideoWindowShown()) player.ShowVideoWindow(false);
         s.Progress = 0;
-        s.PlayState = 0;
+        s.PlayState = PlaybackState::Stopped;
         s.CurrentIndex = s.PlayingIndex;
         AdvanceAtEnd(player);
     }

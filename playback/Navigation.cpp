@@ -1,82 +1,97 @@
 #include "playback/Navigation.h"
 
 #include "app/Player.h"
-#include "playback/PlaybackControl.h"
-#include "playlist/PlayForm.h"
+#include "playlist/Tracks.h"
 
 namespace {
 
-int TrackCount(Player &player)
-{
-    return int(player.playForm->ListBox1.Items.size());
-}
-
 // Every way of choosing ends the same: take the path, select it, play it.
-void PlayChosen(Player &player, bool acceptStreams)
+void PlayChosen(Player &player, Streams streams)
 {
-    player.playForm->TakeCurrentFile();
-    player.playForm->SelectIndex();
-    PlayCurrent(player, acceptStreams);
+    TakeCurrentFile(player.State);
+    SelectCurrentTrack(player);
+    PlayCurrent(player, streams);
 }
 
-void Step(Player &player, bool acceptStreams, int direction)
+void Step(Player &player, Streams streams, int direction)
 {
     PlayerState &s = player.State;
-    const int n = TrackCount(player);
+    const int n = TrackCount(s);
     if (n == 0) return;
     s.CurrentIndex = s.PlayingIndex + direction;
     // Only a step forward wraps past the end; one back from beyond a shortened
     // list is refused by the read of the path list.
     if (s.CurrentIndex < 0) s.CurrentIndex = n - 1;
     else if (direction > 0 && s.CurrentIndex > n - 1) s.CurrentIndex = 0;
-    if (s.PlayType == "RANDOM") s.CurrentIndex = Random(s, n);
-    player.playForm->TakeCurrentFile();
-    player.playForm->SelectIndex();
+    if (s.PlayType == PlayTypeRandom) s.CurrentIndex = Random(s, n);
+    TakeCurrentFile(s);
+    SelectCurrentTrack(player);
     // A step while paused plays the chosen track, not the paused one; when that
     // cannot be opened, the paused track stays paused rather than playing on
     // under another track's name.
-    if (s.PlayState == 2) {
-        if (!IsPlayable(s.CurrentFile, acceptStreams)) return;
-        s.PlayState = 0;
+    if (s.PlayState == PlaybackState::Paused) {
+        if (!IsPlayable(s.CurrentFile, streams)) return;
+        s.PlayState = PlaybackState::Stopped;
     }
-    PlayCurrent(player, acceptStreams);
+    PlayCurrent(player, streams);
 }
 
 }  // namespace
 
-void StepBack(Player &player, bool acceptStreams)
+void StepBack(Player &player, Streams streams)
 {
-    Step(player, acceptStreams, -1);
+    Step(player, streams, -1);
 }
 
-void StepForward(Player &player, bool acceptStreams)
+void StepForward(Player &player, Streams streams)
 {
-    Step(player, acceptStreams, +1);
+    Step(player, streams, +1);
+}
+
+void StepBack(Player &player)
+{
+    StepBack(player, Streams::Accepted);
+}
+
+void StepForward(Player &player)
+{
+    StepForward(player, Streams::Accepted);
+}
+
+void PlayTrackFromStart(Player &player, int index)
+{
+    PlayerState &s = player.State;
+    s.CurrentIndex = index;
+    s.SelectedTrack = index;
+    TakeCurrentFile(s);
+    // Stopped first, so that a paused track starts again from its beginning.
+    s.PlayState = PlaybackState::Stopped;
+    PlayCurrent(player);
 }
 
 void SkipFailed(Player &player)
 {
     PlayerState &s = player.State;
-    const int n = player.playForm ? TrackCount(player) : 0;
+    const int n = TrackCount(s);
     if (!s.OpenFailed || n == 0) return;
     s.OpenFailed = false;
     s.CurrentIndex += 1;
     if (s.CurrentIndex > n - 1 || s.CurrentIndex < 0) s.CurrentIndex = 0;
-    if (s.PlayType == "RANDOM") s.CurrentIndex = Random(s, n);
-    PlayChosen(player, true);
+    if (s.PlayType == PlayTypeRandom) s.CurrentIndex = Random(s, n);
+    PlayChosen(player, Streams::Accepted);
 }
 
 void AdvanceAtEnd(Player &player)
 {
     PlayerState &s = player.State;
-    const int n = TrackCount(player);
+    const int n = TrackCount(s);
     if (n == 0) return;
-    if (s.PlayType == "RANDOM") {
+    if (s.PlayType == PlayTypeRandom) {
         s.CurrentIndex = Random(s, n);
-    } else if (s.PlayType == "CIRCLE") {
+    } else if (s.PlayType == PlayTypeCircle) {
         s.CurrentIndex = (s.CurrentIndex >= 0 && s.CurrentIndex < n - 1) ? s.CurrentIndex + 1 : 0;
     } else {
         return;
     }
-    PlayChosen(player, true);
+    PlayChosen(player, Streams::Accepted);
 }

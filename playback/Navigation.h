@@ -1,10 +1,17 @@
 #pragma once
 // Choosing the track that plays next, and starting it.
+#include "playback/PlaybackControl.h"
+
 class Player;
 
-void StepBack(Player &player, bool acceptStreams);
-void StepForward(Player &player, bool acceptStreams);
-// After a failed open: go on with the next track (frame tick, step 3).
+// The track before or after the one playing, by the play type.
+void StepBack(Player &player, Streams streams);
+void StepForward(Player &player, Streams streams);
+void StepBack(Player &player);     // streams accepted
+void StepForward(Player &player);  // streams accepted
+// Selects track `index` and plays it from its beginning, also when it is the paused one.
+void PlayTrackFromStart(Player &player, int index);
+// After a failed open, the frame tick goes on with the next track.
 void SkipFailed(Player &player);
-// At the end of a track: the next one by the play type.
+// At the end of a track, the media tick goes on with the next one by the play type.
 void AdvanceAtEnd(Player &player);

@@ -1,27 +1,26 @@
 #include "playback/PlaybackControl.h"
 
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
 #include "platform/FileNames.h"
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
-#include "playlist/PlayForm.h"
-#include "video/CinemaForm.h"
+#include "playlist/Tracks.h"
 
+#include <QWidget>
+#include <algorithm>
 
 namespace {
 
 // A failed step shows its language line at the main window's corner.
-void ShowText(Player &player, int index)
+void ShowText(Player &player, Text text)
 {
-    const QPoint at = player.mainForm ? player.mainForm->pos() : QPoint();
-    player.Boxes.ShowMessage(player.State.Texts[index], at);
+    player.Boxes.ShowMessage(player.State.Texts[text], player.MessageCorner());
 }
 
 void HideVideoWindow(Player &player)
 {
-    if (player.cinemaForm && player.cinemaForm->isVisible()) player.cinemaForm->hide();
+    if (player.VideoWindowShown()) player.ShowVideoWindow(false);
 }
 
 }  // namespace
@@ -39,30 +38,30 @@ void ReleaseMedia(PlayerState &state)
 void OpenMedia(Player &player)
 {
     PlayerState &s = player.State;
-    player.playForm->TakeCurrentFile();
+    TakeCurrentFile(s);
     ReleaseMedia(s);
 
     s.Graph = player.Engines.Create(&s.LastResult);
     if (s.LastResult != 0) {
-        ShowText(player, 18);
+        ShowText(player, Text::NoEngine);
         return;
     }
     // The parts, each with the line that reports it missing.
     const struct {
         MediaEngine::Part part;
         MediaEngine *PlayerState::*field;
-        int text;
+        Text missing;
     } parts[] = {
-        {MediaEngine::Part::Control, &PlayerState::MediaControl, 19},
-        {MediaEngine::Part::Events, &PlayerState::MediaEvent, 20},
-        {MediaEngine::Part::VideoWindow, &PlayerState::VideoWindow, 21},
-        {MediaEngine::Part::Audio, &PlayerState::BasicAudio, 22},
-        {MediaEngine::Part::Position, &PlayerState::MediaPosition, 23},
+        {MediaEngine::Part::Control, &PlayerState::MediaControl, Text::NoControl},
+        {MediaEngine::Part::Events, &PlayerState::MediaEvent, Text::NoEvents},
+        {MediaEngine::Part::VideoWindow, &PlayerState::VideoWindow, Text::NoVideoOutput},
+        {MediaEngine::Part::Audio, &PlayerState::BasicAudio, Text::NoAudioOutput},
+        {MediaEngine::Part::Position, &PlayerState::MediaPosition, Text::NoPosition},
     };
     for (const auto &p : parts) {
         s.LastResult = s.Graph->Query(p.part);
         if (s.LastResult != 0) {
-            ShowText(player, p.text);
+            ShowText(player, p.missing);
             return;
         }
         s.*p.field = s.Graph.get();
@@ -75,17 +74,17 @@ void OpenMedia(Player &player)
     }
     s.ArtIndex = uint8_t(Random(s, 4));
     HideVideoWindow(player);
-    s.VideoAttachResult = s.VideoWindow->AttachVideo(player.cinemaForm->Panel1);
+    s.VideoAttachResult = s.VideoWindow->AttachVideo(player.VideoSurface());
     if (s.VideoAttachResult != 0) return;
     FitVideoToPanel(player);
-    if (s.AutoShowVideo) player.cinemaForm->show();
+    if (s.AutoShowVideo) player.ShowVideoWindow(true);
 }
 
-void PlayCurrent(Player &player, bool acceptStreams)
+void PlayCurrent(Player &player, Streams streams)
 {
     PlayerState &s = player.State;
-    if (s.PlayState != 2) {
-        if (!IsPlayable(s.CurrentFile, acceptStreams)) return;
+    if (s.PlayState != PlaybackState::Paused) {
+        if (!IsPlayable(s.CurrentFile, streams)) return;
         s.PositionDays = 0;
         s.DurationDays = 0;
         s.Progress = 0;
@@ -94,9 +93,14 @@ void PlayCurrent(Player &player, bool acceptStreams)
     if (s.OpenFailed || s.LastResult != 0) return;
     if (!s.MediaControl) return;
     s.MediaControl->Run();
-    s.PlayState = 1;
+    s.PlayState = PlaybackState::Playing;
     s.ScrollPos = 1;
     s.PlayingIndex = s.CurrentIndex;
+}
+
+void PlayCurrent(Player &player)
+{
+    PlayCurrent(player, Streams::Accepted);
 }
 
 void PausePlayback(Player &player)
@@ -104,14 +108,14 @@ void PausePlayback(Player &player)
     PlayerState &s = player.State;
     if (!s.MediaControl) return;
     s.MediaControl->Pause();
-    s.PlayState = 2;
+    s.PlayState = PlaybackState::Paused;
 }
 
 void StopPlayback(Player &player)
 {
     PlayerState &s = player.State;
     if (s.MediaControl) s.MediaControl->Stop();
-    s.PlayState = 0;
+    s.PlayState = PlaybackState::Stopped;
     if (s.MediaPosition) s.MediaPosition->SetPosition(0.0);
     HideVideoWindow(player);
 }
@@ -124,12 +128,22 @@ void SeekToCell(Player &player, int32_t cell)
     if (s.MediaControl) s.MediaControl->Stop();
     if (s.MediaPosition) s.MediaPosition->SetPosition(s.Position);
     if (s.MediaControl) s.MediaControl->Run();
-    s.PlayState = 1;
+    s.PlayState = PlaybackState::Playing;
 }
 
-bool IsPlayable(const QByteArray &path, bool acceptStreams)
+void LowerVolume(Player &player)
 {
-    return IsExistingFile(path) || (acceptStreams && IsStreamUrl(path));
+    player.State.VolumeLevel = std::max(player.State.VolumeLevel - 1, 0);
+}
+
+void RaiseVolume(Player &player)
+{
+    player.State.VolumeLevel = std::min(player.State.VolumeLevel + 1, 7);
+}
+
+bool IsPlayable(const QByteArray &path, Streams streams)
+{
+    return IsExistingFile(path) || (streams == Streams::Accepted && IsStreamUrl(path));
 }
 
 bool IsStreamUrl(const QByteArray &text)
@@ -142,7 +156,7 @@ bool IsStreamUrl(const QByteArray &text)
 void FitVideoToPanel(Player &player)
 {
     PlayerState &s = player.State;
-    if (!s.VideoWindow || !player.cinemaForm) return;
-    const QWidget *panel = player.cinemaForm->Panel1;
+    const QWidget *panel = player.VideoSurface();
+    if (!s.VideoWindow || !panel) return;
     s.VideoWindow->SetVideoRect(QRect(0, 0, panel->width(), panel->height()));
 }

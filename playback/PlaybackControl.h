@@ -1,24 +1,32 @@
 #pragma once
-// Opening, running, pausing, stopping and seeking the current track.
+// Opening, running, pausing, stopping and seeking the current track, and its volume.
 #include <QByteArray>
 #include <cstdint>
 
 class Player;
 struct PlayerState;
 
+// Whether a play command opens a stream address in place of an existing
+// file. Only the video window's commands refuse them.
+enum class Streams { Accepted, Refused };
+
 // Builds the media for the path at CurrentIndex; the outcome is left in
 // LastResult, OpenFailed and VideoAttachResult.
 void OpenMedia(Player &player);
 // Starts the track at CurrentIndex / CurrentFile, or resumes the paused one.
-void PlayCurrent(Player &player, bool acceptStreams);
+void PlayCurrent(Player &player, Streams streams);
+void PlayCurrent(Player &player);  // streams accepted
 void PausePlayback(Player &player);
 void StopPlayback(Player &player);
 // Seeks to a progress-bar cell, 1 to 50, and plays from there.
 void SeekToCell(Player &player, int32_t cell);
+// One volume level down or up, within 0-7; the media tick passes it on.
+void LowerVolume(Player &player);
+void RaiseVolume(Player &player);
 // "http:" and "mms:" addresses, in any letter case.
 bool IsStreamUrl(const QByteArray &text);
 // What PlayCurrent would open: an existing file, or an accepted stream address.
-bool IsPlayable(const QByteArray &path, bool acceptStreams);
+bool IsPlayable(const QByteArray &path, Streams streams);
 // The picture fills the video window's panel.
 void FitVideoToPanel(Player &player);
 // Lets go of the current media, its parts first.

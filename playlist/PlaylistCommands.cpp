@@ -1,56 +1,55 @@
-// The four playlist commands. None of them starts, stops or pauses a track,
-// and none changes CurrentFile: a playing track plays on, moved or removed.
-#include "app/PlayerState.h"
-#include "playlist/Collation.h"
-#include "playlist/PathNames.h"
-#include "playlist/PlayForm.h"
+#include "playlist/PlaylistCommands.h"
 
-#include <algorithm>
+#include "app/Player.h"
+#include "playlist/Collation.h"
+#include "playlist/Tracks.h"
+
 #include <utility>
 #include <vector>
 
-void TplayForm::SortPlaylist()
+namespace {
+// The new order, with the first track selected.
+void Reorder(Player &player, QList<QByteArray> tracks)
 {
-    const QList<QByteArray> &items = ListBox1.Items;
+    ReplaceTracks(player, std::move(tracks));
+    player.State.CurrentIndex = 0;
+    SelectCurrentTrack(player);
+}
+}  // namespace
+
+void SortPlaylist(Player &player)
+{
+    const QList<QByteArray> &items = player.State.Tracks;
     const QList<QByteArrayView> paths(items.cbegin(), items.cend());
     // Paths equal but for letter case keep their order.
     const std::vector<qsizetype> order = PersonOrder(false).Sorted(paths, PersonOrder::Ties::KeepPlace);
     QList<QByteArray> sorted;
     sorted.reserve(items.size());
     for (qsizetype i : order) sorted.append(items[i]);
-    ReplaceTracks(std::move(sorted));
-    State.CurrentIndex = 0;
-    SelectIndex();
+    Reorder(player, std::move(sorted));
 }
 
-void TplayForm::MixPlaylist()
+void MixPlaylist(Player &player)
 {
-    if (ListBox1.Items.isEmpty()) return;
-    QList<QByteArray> mixed = ListBox1.Items;
+    PlayerState &s = player.State;
+    if (s.Tracks.isEmpty()) return;
+    QList<QByteArray> mixed = s.Tracks;
     // Fisher-Yates: each place takes a uniformly drawn one of the tracks not
     // yet placed, so every order is equally likely, in one pass.
     const int32_t n = int32_t(mixed.size());
-    for (int32_t i = 0; i + 1 < n; ++i) mixed.swapItemsAt(i, i + Random(State, n - i));
-    ReplaceTracks(std::move(mixed));
-    State.CurrentIndex = 0;
-    SelectIndex();
+    for (int32_t i = 0; i + 1 < n; ++i) mixed.swapItemsAt(i, i + Random(s, n - i));
+    Reorder(player, std::move(mixed));
 }
 
-void TplayForm::DeleteSelectedTrack()
+void DeleteSelectedTrack(Player &player)
 {
-    const int selected = ListBox1.ItemIndex;
-    if (selected >= 0 && selected < ListBox1.Items.size()) {
-        SelectingByCommand quiet(*this);
-        NameModel->BeginRemove(selected);
-        ListBox1.Items.removeAt(selected);
-        ListBox1.ItemIndex = -1;
-        NameModel->EndRemove();
-    }
-    SelectIndex();
+    const int selected = player.State.SelectedTrack;
+    if (selected >= 0 && selected < TrackCount(player.State)) RemoveTrack(player, selected);
+    SelectCurrentTrack(player);
 }
 
-void TplayForm::ClearPlaylist()
+void ClearPlaylist(Player &player)
 {
-    ReplaceTracks({});
-    State.CurrentIndex = 0;
+    ReplaceTracks(player, {});
+    player.State.CurrentIndex = 0;
 }

@@ -1,14 +1,13 @@
-// Track import: drops, folder scans, the command line and the three
-// playlist dialogs.
+#include "playlist/TrackImport.h"
+
 #include "app/Player.h"
-#include "app/PlayerState.h"
 #include "platform/FolderListing.h"
 #include "platform/UserDialogs.h"
 #include "playlist/Collation.h"
 #include "playlist/FolderOrder.h"
 #include "playlist/PathNames.h"
-#include "playlist/PlayForm.h"
 #include "playlist/PlaylistFile.h"
+#include "playlist/Tracks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,7 +17,7 @@ namespace {
 // costs a system call, too much to pay after each of 100 000 files, and a
 // millisecond is far below what a person or a frame (30 ms) notices.
 constexpr qint64 ScanEventsEveryMs = 1;
-// The view hears of a scan's new tracks this often.
+// The list window hears of a scan's new tracks this often.
 constexpr qint64 ScanPublishEveryMs = 40;
 
 QByteArray ChildPath(const QByteArray &folder, const QByteArray &name)
@@ -33,57 +32,45 @@ QByteArray ChildPath(const QByteArray &folder, const QByteArray &name)
 // The playlist entry and the all-files entry of the save and load dialogs.
 QStringList PlaylistFilters(const PlayerState &s)
 {
-    return QtNameFilters(s.Texts[11] + QStringLiteral("|*.velmot;|") + s.Texts[12] + QStringLiteral("|*.*"));
-}
-}  // namespace
-
-// What one folder scan keeps: the folders it entered, and its order.
-struct TplayForm::Scan {
-    QSet<FolderIdentity> entered;
-    PersonOrder order{true};
-};
-
-void TplayForm::ImportPath(const QByteArray &path)
-{
-    if (IsExistingFolder(path)) {
-        GetAllFiles(path);
-        return;
-    }
-    ImportFile(path);
+    return QtNameFilters(s.Texts[Text::PlaylistFilter] + QStringLiteral("|*.velmot;|") +
+                         s.Texts[Text::AllFilesFilter] + QStringLiteral("|*.*"));
 }
 
 // A file of a drop, the command line or a scan: supported extensions only,
 // playlist files expanded into their lines. Existence is not tested.
-void TplayForm::ImportFile(const QByteArray &path)
+void ImportFile(Player &player, const QByteArray &path)
 {
-    const QByteArray *ext = SupportedExtension(State.Extensions, FileExtensionView(path));
+    const QByteArray *ext = SupportedExtension(player.State.Extensions, FileExtensionView(path));
     if (!ext) return;
-    if (*ext == ".velmot") AppendPlaylistFile(path);
-    else AddTrack(path);
+    if (*ext == ".velmot") AppendPlaylistFile(player, path);
+    else AddTrack(player, path);
 }
 
-void TplayForm::GetAllFiles(const QByteArray &folder)
+// What one folder scan keeps: the folders it entered, and its order.
+struct Scan {
+    QSet<FolderIdentity> entered;
+    PersonOrder order{true};
+};
+
+void AfterScanEntry(Player &player)
 {
-    // Each scan keeps its own record: a drop during a scan is a scan of its own.
-    Scan scan;
-    if (scanDepth_ == 0) {
-        scanClock_.start();
-        publishDue_ = ScanPublishEveryMs;
-        eventsDue_ = 0;  // the first entry already lets waiting commands in
+    PlayerState &s = player.State;
+    const qint64 now = s.ScanClock.elapsed();
+    if (now >= s.ScanPublishDue) {
+        player.TracksAppended();
+        s.ScanPublishDue = now + ScanPublishEveryMs;
     }
-    ++scanDepth_;
-    try {
-        ScanFolder(folder, scan);
-    } catch (...) {
-        --scanDepth_;
-        NameModel->Publish();
-        throw;
+    if (now >= s.ScanEventsDue) {
+        // Counted from now: after a command that took long, the next entry
+        // looks again at once.
+        s.ScanEventsDue = now + ScanEventsEveryMs;
+        // Keeps the windows and timers alive during a long scan; any command
+        // may run here, and the scan goes on appending after it.
+        QCoreApplication::processEvents();
     }
-    --scanDepth_;
-    NameModel->Publish();
 }
 
-void TplayForm::ScanFolder(const QByteArray &folder, Scan &scan)
+void ScanFolder(Player &player, const QByteArray &folder, Scan &scan)
 {
     // A folder reached again through a link is not entered again: no endless scan.
     const std::optional<FolderIdentity> identity = IdentityOf(folder);
@@ -94,97 +81,132 @@ void TplayForm::ScanFolder(const QByteArray &folder, Scan &scan)
     SortFolderEntries(entries, scan.order);
     for (const FolderEntry &entry : entries) {
         const QByteArray path = ChildPath(folder, entry.Name);
-        if (entry.IsFolder) ScanFolder(path, scan);
-        else ImportFile(path);
-        AfterScanEntry();
+        if (entry.IsFolder) ScanFolder(player, path, scan);
+        else ImportFile(player, path);
+        AfterScanEntry(player);
     }
 }
 
-void TplayForm::AfterScanEntry()
+// Takes the file of the (new) CurrentIndex and selects it.
+void TakeAndSelect(Player &player)
 {
-    const qint64 now = scanClock_.elapsed();
-    if (now >= publishDue_) {
-        NameModel->Publish();
-        publishDue_ = now + ScanPublishEveryMs;
+    TakeCurrentFile(player.State);
+    SelectCurrentTrack(player);
+}
+}  // namespace
+
+void ImportPath(Player &player, const QByteArray &path)
+{
+    if (IsExistingFolder(path)) {
+        ImportFolder(player, path);
+        return;
     }
-    if (now >= eventsDue_) {
-        // Counted from now: after a command that took long, the next entry
-        // looks again at once.
-        eventsDue_ = now + ScanEventsEveryMs;
-        // Keeps the windows and timers alive during a long scan; any command
-        // may run here, and the scan goes on appending after it.
-        QCoreApplication::processEvents();
-    }
+    ImportFile(player, path);
 }
 
-void TplayForm::WMDropFiles(const QList<QByteArray> &paths)
+void ImportFolder(Player &player, const QByteArray &folder)
 {
-    for (const QByteArray &path : paths) ImportPath(path);
-    if (ListBox1.Items.isEmpty()) return;
-    TakeCurrentFile();
-    SelectIndex();
+    PlayerState &s = player.State;
+    // Each scan keeps its own record: a drop during a scan is a scan of its own.
+    Scan scan;
+    if (s.ScanDepth == 0) {
+        s.ScanClock.start();
+        s.ScanPublishDue = ScanPublishEveryMs;
+        s.ScanEventsDue = 0;  // the first entry already lets waiting commands in
+    }
+    struct Running {
+        Player &player;
+        explicit Running(Player &p) : player(p) { ++player.State.ScanDepth; }
+        // However the scan ends, the list hears of every track it added.
+        ~Running()
+        {
+            --player.State.ScanDepth;
+            player.TracksAppended();
+        }
+    } running(player);
+    ScanFolder(player, folder, scan);
 }
 
-void TplayForm::ImportCommandLine(const QList<QByteArray> &arguments)
+void AppendPlaylistFile(Player &player, const QByteArray &path)
 {
+    AppendTracks(player, ReadPlaylistFile(path));
+}
+
+void AppendPlaylistFile(Player &player, const QString &fileName)
+{
+    AppendPlaylistFile(player, QFile::encodeName(fileName));
+}
+
+void ImportDrop(Player &player, const QList<QByteArray> &paths)
+{
+    for (const QByteArray &path : paths) ImportPath(player, path);
+    if (player.State.Tracks.isEmpty()) return;
+    TakeAndSelect(player);
+}
+
+void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
+{
+    PlayerState &s = player.State;
     if (arguments.isEmpty()) return;
-    ReplaceTracks({});
+    ReplaceTracks(player, {});
     for (const QByteArray &argument : arguments) {
         // Absolute, so that the saved default playlist works from any folder.
-        ImportPath(IsExisting(argument) ? AbsolutePath(argument) : argument);
+        ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
     }
-    State.CurrentIndex = 0;
-    SelectIndex();
-    if (!ListBox1.Items.isEmpty()) State.PendingStart = true;
+    s.CurrentIndex = 0;
+    SelectCurrentTrack(player);
+    if (!s.Tracks.isEmpty()) s.PendingStart = true;
 }
 
-void TplayForm::AddTracksDialog()
+void AddTracksDialog(Player &player)
 {
+    PlayerState &s = player.State;
     FileDialogRequest request;
-    request.Title = State.Texts[14];
-    request.Filters = QtNameFilters(State.Texts[15] + QLatin1Char('|') + QString::fromUtf8(State.ExtensionFilter) +
-                                    QLatin1Char('|') + State.Texts[12] + QStringLiteral("|*.*"));
+    request.Title = s.Texts[Text::AddTracksTitle];
+    request.Filters = QtNameFilters(s.Texts[Text::MediaFilesFilter] + QLatin1Char('|') +
+                                    QString::fromUtf8(s.ExtensionFilter) + QLatin1Char('|') +
+                                    s.Texts[Text::AllFilesFilter] + QStringLiteral("|*.*"));
     request.MultipleFiles = true;
 
     // Taken before the dialog shows, and kept when the user cancels.
-    State.CurrentIndex = NameModel->rowCount() > 0 ? ListBox2Selection() : 0;
-    const std::optional<QStringList> files = TheProgram().Dialogs.OpenFiles(request);
+    s.CurrentIndex = s.Tracks.isEmpty() ? 0 : player.SelectedRow();
+    const std::optional<QStringList> files = player.Dialogs.OpenFiles(request);
     if (!files) return;
     for (const QString &file : *files) {
         const QByteArray path = QFile::encodeName(file);
         // Whatever the user chose is added: the all-files entry lets any file through.
-        if (AsciiLower(FileExtension(path)) == ".velmot") AppendPlaylistFile(path);
-        else AddTrack(path);
+        if (AsciiLower(FileExtension(path)) == ".velmot") AppendPlaylistFile(player, path);
+        else AddTrack(player, path);
     }
-    TakeCurrentFile();
-    SelectIndex();
-    if (!isVisible()) show();
+    TakeAndSelect(player);
+    if (!player.PlaylistWindowShown()) player.ShowPlaylistWindow(true);
 }
 
-void TplayForm::SavePlaylistDialog()
+void SavePlaylistDialog(Player &player)
 {
     FileDialogRequest request;
-    request.Title = State.Texts[9];
-    request.Filters = PlaylistFilters(State);
+    request.Title = player.State.Texts[Text::SavePlaylist];
+    request.Filters = PlaylistFilters(player.State);
     request.DefaultSuffix = QStringLiteral("velmot");
-    const std::optional<QString> chosen = TheProgram().Dialogs.SaveFile(request);
+    const std::optional<QString> chosen = player.Dialogs.SaveFile(request);
     if (!chosen) return;
     QByteArray path = QFile::encodeName(*chosen);
     if (FileExtension(path).isEmpty()) path += ".velmot";
-    WritePlaylistFile(QFile::decodeName(path), ListBox1.Items);
+    WritePlaylistFile(QFile::decodeName(path), player.State.Tracks);
 }
 
-void TplayForm::LoadPlaylistDialog()
+void LoadPlaylistDialog(Player &player)
 {
+    PlayerState &s = player.State;
     FileDialogRequest request;
-    request.Title = State.Texts[13];
-    request.Filters = PlaylistFilters(State);
-    const std::optional<QStringList> chosen = TheProgram().Dialogs.OpenFiles(request);
+    request.Title = s.Texts[Text::LoadPlaylistTitle];
+    request.Filters = PlaylistFilters(s);
+    const std::optional<QStringList> chosen = player.Dialogs.OpenFiles(request);
     if (!chosen) return;
-    ReplaceTracks({});
+    ReplaceTracks(player, {});
     // Lines become tracks as they are: a line naming a playlist stays one track.
-    ReplaceTracks(ReadPlaylistFile(chosen->first()));
-    State.CurrentIndex = 0;
-    SelectIndex();
-    if (!ListBox1.Items.isEmpty()) TakeCurrentFile();
+    ReplaceTracks(player, ReadPlaylistFile(chosen->first()));
+    s.CurrentIndex = 0;
+    SelectCurrentTrack(player);
+    if (!s.Tracks.isEmpty()) TakeCurrentFile(s);
 }

@@ -1,8 +1,8 @@
 #include "system/SleepTimer.h"
 
-#include "app/PlayerState.h"
+#include "app/Player.h"
 
-void SleepCountdown(PlayerState &)
+void SleepCountdown(Player &)
 {
     // The sleep timer cannot be started yet.
 }

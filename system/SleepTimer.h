@@ -1,5 +1,6 @@
 #pragma once
-struct PlayerState;
+class Player;
 
-// Counts the sleep timer down in the captions (frame tick, step 6).
-void SleepCountdown(PlayerState &state);
+// Counts the sleep timer down in the window captions; the frame tick calls it
+// before the frame is drawn.
+void SleepCountdown(Player &player);

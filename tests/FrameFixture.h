@@ -56,16 +56,16 @@ struct FrameFixture : PlayerFixture {
     void startStill()
     {
         ASSERT_TRUE(start()) << boxes.Errors.join('\n').toStdString();
-        mainForm().Timer1.stop();
-        mainForm().Timer2.stop();
+        mainWindow().frameTimer.stop();
+        mainWindow().mediaTimer.stop();
     }
     // One frame of `screen` with the mouse at (x, y).
     const QImage &render(int screen, int x = -1, int y = -1)
     {
-        state().ActiveScreen = uint8_t(screen);
+        state().ActiveScreen = MainScreen(screen);
         state().MouseX = x;
         state().MouseY = y;
-        mainForm().RenderFrame();
+        mainWindow().RenderFrame();
         return state().FrameBitmap;
     }
     const QImage &frame() { return state().FrameBitmap; }

@@ -2,14 +2,20 @@
 // The three real windows over a throw-away program folder, with error boxes
 // recorded instead of shown.
 #include "app/Player.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ScriptedDialogs.h"
-#include "playlist/PlayForm.h"
-#include <QListView>
-#include "video/CinemaForm.h"
+#include "playlist/DefaultPlaylist.h"
+#include "playlist/NameListModel.h"
+#include "playlist/PlaylistCommands.h"
+#include "playlist/PlaylistWindow.h"
+#include "playlist/TrackImport.h"
+#include "playlist/Tracks.h"
+#include "video/VideoWindow.h"
 #include "TestFolder.h"
+
+#include <QListView>
 
 struct PlayerFixture {
     TestFolder folder;
@@ -30,19 +36,19 @@ struct PlayerFixture {
     // Closes the main window and destroys the windows, as the end of the program does.
     void stop()
     {
-        player->mainForm->close();
+        player->mainWindow->close();
         player->Shutdown();
     }
     PlayerState &state() { return player->State; }
-    TmainForm &mainForm() { return *player->mainForm; }
-    TplayForm &playForm() { return *player->playForm; }
-    TcinemaForm &cinemaForm() { return *player->cinemaForm; }
+    MainWindow &mainWindow() { return *player->mainWindow; }
+    PlaylistWindow &playlistWindow() { return *player->playlistWindow; }
+    VideoWindow &videoWindow() { return *player->videoWindow; }
     // The names the playlist window shows, top to bottom.
     QStringList shownNames()
     {
         QStringList shown;
-        for (int row = 0; row < playForm().NameModel->rowCount(); ++row)
-            shown << playForm().NameModel->index(row).data().toString();
+        for (int row = 0; row < playlistWindow().nameModel->rowCount(); ++row)
+            shown << playlistWindow().nameModel->index(row).data().toString();
         return shown;
     }
 };

@@ -1,6 +1,6 @@
 // The real engine on media the test makes. Needs a display with OpenGL
 // (Xvfb and Mesa) for the picture; sound goes to the null output.
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "platform/MpvEngine.h"
 #include "playback/Monitor.h"
 #include "playback/PlaybackControl.h"
@@ -98,19 +98,19 @@ protected:
     {
         f.engines = &engines;
         ASSERT_TRUE(f.start());
-        f.mainForm().Timer1.stop();  // ticks are driven by the test
-        f.mainForm().Timer2.stop();
+        f.mainWindow().frameTimer.stop();  // ticks are driven by the test
+        f.mainWindow().mediaTimer.stop();
     }
     void TearDown() override { f.stop(); }
 
     // Opens one track as the player does.
     void Open(const QString &path)
     {
-        f.playForm().AddTrack(QFile::encodeName(path));
-        f.state().CurrentIndex = int(f.playForm().ListBox1.Items.size()) - 1;
-        f.playForm().TakeCurrentFile();
-        f.state().PlayState = 0;
-        PlayCurrent(*f.player, true);
+        AddTrack(*f.player, QFile::encodeName(path));
+        f.state().CurrentIndex = int(f.state().Tracks.size()) - 1;
+        TakeCurrentFile(f.state());
+        f.state().PlayState = PlaybackState::Stopped;
+        PlayCurrent(*f.player);
     }
     // Lets the engine's events arrive for a while, with a media tick every 100 ms.
     void RunFor(int ms, bool ticks = true)
@@ -122,7 +122,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
             if (ticks && clock.elapsed() >= nextTick) {
-                f.mainForm().Timer2Timer();
+                f.mainWindow().MediaTick();
                 nextTick += 100;
             }
         }
@@ -148,19 +148,19 @@ TEST_F(Engine, OpenResultsByKindOfFile)
     Open(Media("tone.wav"));
     EXPECT_EQ(f.state().LastResult, 0);
     EXPECT_FALSE(f.state().OpenFailed);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_NE(f.state().VideoAttachResult, 0) << "a WAV has no picture";
-    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_FALSE(f.videoWindow().isVisible());
 
     Open(Media("clip.avi"));
     EXPECT_EQ(f.state().LastResult, 0);
     EXPECT_EQ(f.state().VideoAttachResult, 0) << "a video shows its picture";
-    EXPECT_TRUE(f.cinemaForm().isVisible());
+    EXPECT_TRUE(f.videoWindow().isVisible());
 
     Open(Media("cover.mp3"));
     EXPECT_EQ(f.state().LastResult, 0);
     EXPECT_NE(f.state().VideoAttachResult, 0) << "a cover picture is no video";
-    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_FALSE(f.videoWindow().isVisible());
 
     Open(Media("junk.mp3"));
     EXPECT_NE(f.state().LastResult, 0);
@@ -180,21 +180,21 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     TinyHttpServer server(wav.readAll());
     const QByteArray base = "127.0.0.1:" + QByteArray::number(server.port());
 
-    f.playForm().AddTrack("http://" + base + "/tone.wav");
+    AddTrack(*f.player, "http://" + base + "/tone.wav");
     s().CurrentIndex = 0;
-    f.playForm().TakeCurrentFile();
-    PlayCurrent(*f.player, true);
+    TakeCurrentFile(f.state());
+    PlayCurrent(*f.player);
     EXPECT_EQ(s().LastResult, 0);
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
     ASSERT_FALSE(server.requests().isEmpty());
     EXPECT_EQ(server.requests().first(), "GET /tone.wav HTTP/1.1");
 
     // mms: goes out as MMS over HTTP: an HTTP request reaches the server.
-    f.playForm().AddTrack("mms://" + base + "/live");
+    AddTrack(*f.player, "mms://" + base + "/live");
     s().CurrentIndex = 1;
-    f.playForm().TakeCurrentFile();
-    s().PlayState = 0;
-    PlayCurrent(*f.player, true);
+    TakeCurrentFile(f.state());
+    s().PlayState = PlaybackState::Stopped;
+    PlayCurrent(*f.player);
     bool sawMms = false;
     for (const QByteArray &request : server.requests()) sawMms |= request.startsWith("GET /live");
     EXPECT_TRUE(sawMms) << server.requests().join(" | ").toStdString();
@@ -209,7 +209,7 @@ TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
     EXPECT_NEAR(f.state().Duration, 1.0, 0.05);
     EXPECT_GT(f.state().Position, 0.0);
     EXPECT_LT(f.state().Position, f.state().Duration);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
 
     // Paused, the position stays and the track is not over.
     PausePlayback(*f.player);
@@ -218,11 +218,11 @@ TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
     RunFor(400);
     EXPECT_NEAR(f.state().Position, paused, 0.02);
     EXPECT_LT(f.state().Position, f.state().Duration);
-    EXPECT_EQ(f.state().PlayState, 2);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Paused);
 
-    PlayCurrent(*f.player, true);
+    PlayCurrent(*f.player);
     RunFor(1500);
-    EXPECT_EQ(f.state().PlayState, 0) << "the end was seen";
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the end was seen";
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
 }
 
@@ -232,9 +232,9 @@ TEST_F(Engine, AHiddenVideoWindowDoesNotHoldPlaybackUp)
     f.state().AutoShowVideo = false;
     Open(Media("clip.avi"));
     ASSERT_EQ(f.state().VideoAttachResult, 0);
-    ASSERT_FALSE(f.cinemaForm().isVisible());
+    ASSERT_FALSE(f.videoWindow().isVisible());
     RunFor(1800);
-    EXPECT_EQ(f.state().PlayState, 0) << "the video played to its end unseen";
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the video played to its end unseen";
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
 }
 
@@ -245,15 +245,15 @@ TEST_F(Engine, StopRewindsAndKeepsTheMedia)
     RunFor(400);
     ASSERT_GT(f.state().Position, 0.1);
     StopPlayback(*f.player);
-    EXPECT_EQ(f.state().PlayState, 0);
-    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
+    EXPECT_FALSE(f.videoWindow().isVisible());
     RunFor(200, false);
     EXPECT_NEAR(EngineProperty("time-pos"), 0.0, 0.05);
 
     // The same media plays on from a seek: it was not unloaded.
     SeekToCell(*f.player, 25);
     RunFor(250);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_GT(EngineProperty("time-pos"), 0.45);
 }
 
@@ -266,9 +266,9 @@ TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     MediaEngine *before = f.state().Graph.get();
     SeekToCell(*f.player, 50);
     EXPECT_EQ(f.state().Position, f.state().Duration);
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_NE(f.state().Graph.get(), before) << "the list's one track started again";
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.state().Progress, 0);
 }
 
@@ -280,7 +280,7 @@ TEST_F(Engine, EachVolumeLevelReachesTheEngine)
     const double percent[8] = {0, 32.860, 48.232, 63.096, 74.989, 82.540, 90.852, 100};
     for (int level : {7, 0, 1, 2, 3, 4, 5, 6, 7, 9, -3}) {
         f.state().VolumeLevel = level;
-        f.mainForm().Timer2Timer();
+        f.mainWindow().MediaTick();
         RunFor(60, false);
         EXPECT_NEAR(EngineProperty("volume"), percent[std::clamp(level, 0, 7)], 0.01) << level;
     }

@@ -20,7 +20,7 @@ protected:
 
 struct PlayCase {
     const char *name;
-    uint8_t playState;
+    uint8_t playState;  // a PlaybackState
     int mouseX, mouseY;
     Spot source;
 };
@@ -30,7 +30,7 @@ class PlayButton : public Frame, public ::testing::WithParamInterface<PlayCase> 
 TEST_P(PlayButton, ShowsTheLookOfThePlayStateAndTheMouse)
 {
     const PlayCase &c = GetParam();
-    s().PlayState = c.playState;
+    s().PlayState = PlaybackState(c.playState);
     f.render(1, c.mouseX, c.mouseY);
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, c.source, 36, 36));
 }
@@ -299,17 +299,17 @@ TEST(AboutLines, AreBlackUnderEverySkinAndTheSkinsColourComesBack)
     PlayerState &s = f.state();
     for (int skin = 1; skin <= 3; ++skin) {
         s.SkinIndex = skin;
-        f.mainForm().LoadSkin();
+        f.mainWindow().LoadSkin();
         const QRgb textColor = s.SkinBitmap.pixel(529, 299);
-        s.ActiveScreen = 3;
+        s.ActiveScreen = MainScreen::About;
         s.MouseX = s.MouseY = -1;
-        f.mainForm().RenderFrame();
+        f.mainWindow().RenderFrame();
         const QImage &frame = s.FrameBitmap;
         for (int top : {7, 30})
             EXPECT_INK(InkIn(frame, QRect(242, top, 120, 14), s.MenuBitmap, {242, top}, 0xFF000000u),
                        "skin " << skin << ", line at " << top);
-        s.ActiveScreen = 4;
-        f.mainForm().RenderFrame();
+        s.ActiveScreen = MainScreen::Settings;
+        f.mainWindow().RenderFrame();
         EXPECT_INK(InkIn(frame, QRect(140, 93, 60, 14), s.SkinBitmap, {140, 439 + 93}, textColor),
                    "skin " << skin << ", settings");
     }
@@ -372,16 +372,16 @@ TEST_F(Frame, AnUnknownScreenDrawsNothing)
 
 TEST_F(Frame, TheMouseIsRecordedAndKeptWhenItLeaves)
 {
-    EXPECT_TRUE(f.mainForm().hasMouseTracking()) << "moves without a button held are reported";
+    EXPECT_TRUE(f.mainWindow().hasMouseTracking()) << "moves without a button held are reported";
     QMouseEvent move(QEvent::MouseMove, QPointF(188, 116), QPointF(288, 216), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&f.mainForm(), &move);
+    QCoreApplication::sendEvent(&f.mainWindow(), &move);
     EXPECT_EQ(s().MouseX, 188);
     EXPECT_EQ(s().MouseY, 116);
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(&f.mainForm(), &leave);
-    s().ActiveScreen = 1;
-    f.mainForm().Timer1Timer();
+    QCoreApplication::sendEvent(&f.mainWindow(), &leave);
+    s().ActiveScreen = MainScreen::Player;
+    f.mainWindow().FrameTick();
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 196}, 36, 36)) << "still hovered after leaving";
 }
 

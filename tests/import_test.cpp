@@ -42,7 +42,7 @@ struct ImportFixture : PlayerFixture {
         EXPECT_TRUE(start());
     }
     ~ImportFixture() { stop(); }
-    Items tracks() { return playForm().ListBox1.Items; }
+    Items tracks() { return state().Tracks; }
 };
 
 struct PathCase {
@@ -63,14 +63,14 @@ TEST_P(ImportPathCases, AddsWhatThePathStandsFor)
     f.folder.write("list.velmot", "/x/one.mp3\r\nlines.txt\r\nother.velmot\r\n");
     const QByteArray path = At(f.folder, c.path);
     if (c.fails) {
-        EXPECT_THROW(f.playForm().ImportPath(path), FileError);
+        EXPECT_THROW(ImportPath(*f.player, path), FileError);
     } else {
-        f.playForm().ImportPath(path);
+        ImportPath(*f.player, path);
     }
     Items expected;
     for (const char *e : c.expected) expected << (e[0] == '=' ? QByteArray(e + 1) : At(f.folder, e));
     EXPECT_EQ(f.tracks(), expected);
-    EXPECT_EQ(f.playForm().NameModel->rowCount(), expected.size());
+    EXPECT_EQ(f.playlistWindow().nameModel->rowCount(), expected.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +92,7 @@ TEST(FolderScan, DepthFirstInReadingOrderWithHiddenFilesAndNoEndlessLoop)
                         "tree/empty/"});
     ASSERT_TRUE(QFile::link(f.folder.path("tree"), f.folder.path("tree/loop")));
     ASSERT_TRUE(QFile::link(f.folder.path("tree/beta"), f.folder.path("tree/beta/again")));
-    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    ImportFolder(*f.player, At(f.folder, "tree"));
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/.hidden.mp3"), At(f.folder, "tree/2 two.mp3"),
                                  At(f.folder, "tree/10 ten.mp3"), At(f.folder, "tree/Alpha.wav"),
                                  At(f.folder, "tree/beta/.sub/x.wav"), At(f.folder, "tree/beta/1.mp3"),
@@ -107,8 +107,8 @@ TEST(FolderScan, AFolderThatCannotBeReadAddsNothingAndSaysNothing)
     MakeTree(f.folder, {"tree/a.mp3", "tree/locked/b.mp3"});
     QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::Permissions());
     const bool lockHolds = ListFolder(At(f.folder, "tree/locked")).isEmpty();  // root reads anyway
-    f.playForm().GetAllFiles(At(f.folder, "tree"));
-    f.playForm().GetAllFiles(At(f.folder, "missing"));
+    ImportFolder(*f.player, At(f.folder, "tree"));
+    ImportFolder(*f.player, At(f.folder, "missing"));
     QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                             QFileDevice::ExeOwner);
     Items expected = {At(f.folder, "tree/a.mp3")};
@@ -121,17 +121,17 @@ TEST(FolderScan, ACommandGivenDuringTheScanRunsInsideItAndTheScanAppendsAfter)
 {
     ImportFixture f;
     MakeTree(f.folder, {"tree/1.mp3", "tree/2.mp3", "tree/3.mp3"});
-    f.playForm().AddTrack("/before.mp3");
+    AddTrack(*f.player, "/before.mp3");
     int cleared = 0;
     // Waiting in the queue like a key the user pressed: the scan handles it after its first entry.
     QMetaObject::invokeMethod(
-        &f.playForm(),
+        &f.playlistWindow(),
         [&] {
             ++cleared;
-            f.playForm().ClearPlaylist();
+            ClearPlaylist(*f.player);
         },
         Qt::QueuedConnection);
-    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    ImportFolder(*f.player, At(f.folder, "tree"));
     EXPECT_EQ(cleared, 1);
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/2.mp3"), At(f.folder, "tree/3.mp3")}));
 }
@@ -144,10 +144,10 @@ TEST(FolderScan, CommandsKeepRunningWhileTheScanGoesOn)
     std::function<void()> command = [&] {
         seen.push_back(f.tracks().size());
         QThread::msleep(5);  // longer than a scan lets events wait
-        if (seen.size() < 3) QMetaObject::invokeMethod(&f.playForm(), command, Qt::QueuedConnection);
+        if (seen.size() < 3) QMetaObject::invokeMethod(&f.playlistWindow(), command, Qt::QueuedConnection);
     };
-    QMetaObject::invokeMethod(&f.playForm(), command, Qt::QueuedConnection);
-    f.playForm().GetAllFiles(At(f.folder, "tree"));
+    QMetaObject::invokeMethod(&f.playlistWindow(), command, Qt::QueuedConnection);
+    ImportFolder(*f.player, At(f.folder, "tree"));
     EXPECT_EQ(seen, (std::vector<qsizetype>{1, 2, 3}));
     EXPECT_EQ(f.tracks().size(), 4);
 }
@@ -160,13 +160,13 @@ TEST(FolderScan, AnUnreadablePlaylistEndsTheWholeScan)
     MakeTree(f.folder, {"tree/c/x.velmot/"});
     QDir(f.folder.path("tree/a")).rmdir("2.velmot");
     ASSERT_TRUE(QFile::link(f.folder.path("nowhere"), f.folder.path("tree/a/2.velmot")));
-    EXPECT_THROW(f.playForm().GetAllFiles(At(f.folder, "tree")), FileError);
+    EXPECT_THROW(ImportFolder(*f.player, At(f.folder, "tree")), FileError);
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/a/1.mp3")}));
 }
 
 // --- Drops ---
 
-void Drop(TplayForm &form, QMimeData *data)
+void Drop(PlaylistWindow &form, QMimeData *data)
 {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&form, &enter);
@@ -197,17 +197,17 @@ TEST(Drops, OntoAnEmptyPlaylistTheFirstTrackBecomesCurrentAndNothingPlays)
     MakeTree(f.folder, {"one.mp3", "dir/two.wav", "dir/three.mp3", "skip.txt"});
     f.folder.write("m\xE4nner.mp3", "");  // not valid UTF-8
     const QByteArray odd = At(f.folder, "") + "m\xE4nner.mp3";
-    Drop(f.playForm(), UriList(FileUrl(At(f.folder, "one.mp3")) + "\r\n" + FileUrl(At(f.folder, "dir")) +
+    Drop(f.playlistWindow(), UriList(FileUrl(At(f.folder, "one.mp3")) + "\r\n" + FileUrl(At(f.folder, "dir")) +
                                "\r\n" + "http://example.com/x.mp3\r\n" + FileUrl(At(f.folder, "skip.txt")) +
                                "\r\n" + FileUrl(odd) + "\r\n"));
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "one.mp3"), At(f.folder, "dir/three.mp3"),
                                  At(f.folder, "dir/two.wav"), odd}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, At(f.folder, "one.mp3"));
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
-    EXPECT_EQ(f.playForm().ListBox1.ItemIndex, 0);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.state().SelectedTrack, 0);
     EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
-    EXPECT_EQ(f.state().PlayState, 0);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
 }
 
 TEST(Drops, AfterTheLastTrackWasDeleted)
@@ -219,24 +219,24 @@ TEST(Drops, AfterTheLastTrackWasDeleted)
     for (const Case c : {Case{"only.txt", true}, Case{"new.mp3", false}}) {
         ImportFixture f;
         MakeTree(f.folder, {"only.txt", "new.mp3"});
-        TplayForm &play = f.playForm();
-        play.AddTrack("/a.mp3");
-        play.AddTrack("/b.mp3");
+        PlaylistWindow &play = f.playlistWindow();
+        AddTrack(*f.player, "/a.mp3");
+        AddTrack(*f.player, "/b.mp3");
         f.state().CurrentIndex = 1;
-        play.SelectIndex();
-        play.DeleteSelectedTrack();
-        ASSERT_EQ(play.ListBox2Selection(), -1);
+        SelectCurrentTrack(*f.player);
+        DeleteSelectedTrack(*f.player);
+        ASSERT_EQ(play.SelectedRow(), -1);
 
         Drop(play, UriList(FileUrl(At(f.folder, c.dropped)) + "\r\n"));
         if (c.indexError) {
             ASSERT_EQ(f.boxes.Errors.size(), 1) << c.dropped;
             EXPECT_TRUE(f.boxes.Errors[0].contains("(1)"));
             EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
-            EXPECT_EQ(play.ListBox2Selection(), -1);
+            EXPECT_EQ(play.SelectedRow(), -1);
         } else {
             EXPECT_TRUE(f.boxes.Errors.isEmpty());
             EXPECT_EQ(f.state().CurrentFile, At(f.folder, "new.mp3")) << "the added track fills the gap";
-            EXPECT_EQ(play.ListBox2Selection(), 1);
+            EXPECT_EQ(play.SelectedRow(), 1);
         }
     }
 }
@@ -245,16 +245,16 @@ TEST(Drops, OnlyUnsupportedFilesStillRetakeTheCurrentFile)
 {
     ImportFixture f;
     MakeTree(f.folder, {"skip.txt"});
-    f.playForm().AddTrack("/a.mp3");
-    f.playForm().AddTrack("/b.mp3");
+    AddTrack(*f.player, "/a.mp3");
+    AddTrack(*f.player, "/b.mp3");
     f.state().CurrentIndex = 1;
     f.state().CurrentFile = "/elsewhere.mp3";
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(f.folder.path("skip.txt"))});
-    Drop(f.playForm(), data);
+    Drop(f.playlistWindow(), data);
     EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/b.mp3"}));
     EXPECT_EQ(f.state().CurrentFile, "/b.mp3");
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 1);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 1);
 }
 
 TEST(Drops, AnUnreadablePlaylistStopsTheDropAndIsReported)
@@ -264,11 +264,11 @@ TEST(Drops, AnUnreadablePlaylistStopsTheDropAndIsReported)
     auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(f.folder.path("a.mp3")), QUrl::fromLocalFile(f.folder.path("gone.velmot")),
                    QUrl::fromLocalFile(f.folder.path("c.mp3"))});
-    Drop(f.playForm(), data);
+    Drop(f.playlistWindow(), data);
     EXPECT_EQ(f.tracks(), Items{At(f.folder, "a.mp3")});
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
-    EXPECT_EQ(f.playForm().ListBox2Selection(), -1) << "the last step is skipped";
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), -1) << "the last step is skipped";
 }
 
 // --- Command line ---
@@ -283,17 +283,17 @@ TEST_F(CommandLine, AFolderThenAFileAndPlaybackStartsOnTheNextMediaTick)
     MakeTree(f.folder, {"dir/b.mp3", "dir/a.mp3", "last.wav"});
     f.arguments = {At(f.folder, "dir"), At(f.folder, "last.wav")};
     ASSERT_TRUE(f.start());
-    EXPECT_EQ(f.playForm().ListBox1.Items,
+    EXPECT_EQ(f.state().Tracks,
               (Items{At(f.folder, "dir/a.mp3"), At(f.folder, "dir/b.mp3"), At(f.folder, "last.wav")}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
     EXPECT_TRUE(f.state().PendingStart);
     EXPECT_EQ(f.state().CurrentFile, "/old/default.mp3") << "taken by the media tick, not by the import";
-    EXPECT_EQ(f.playForm().windowTitle(), f.state().Texts[16]);
+    EXPECT_EQ(f.playlistWindow().windowTitle(), f.state().Texts[16]);
 
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(f.state().CurrentFile, At(f.folder, "dir/a.mp3"));
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_TRUE(f.fakeEngines.Log.contains("Run"));
     f.stop();
 }
@@ -307,7 +307,7 @@ TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteAndOthersKeptAsGiven)
     const bool started = f.start();
     QDir::setCurrent(before);
     ASSERT_TRUE(started);
-    EXPECT_EQ(f.playForm().ListBox1.Items,
+    EXPECT_EQ(f.state().Tracks,
               (Items{At(f.folder, "sub/--help.mp3"), At(f.folder, "sub/in/x.mp3"), At(f.folder, "sub/in/x.mp3"),
                      "nowhere/gone.mp3", "http://radio.example/live.mp3"}));
     f.stop();
@@ -319,9 +319,9 @@ TEST_F(CommandLine, OnlyUnsupportedArgumentsLeaveAnEmptyPlaylistThatIsSaved)
     MakeTree(f.folder, {"a.txt"});
     f.arguments = {At(f.folder, "a.txt"), "b.doc"};
     ASSERT_TRUE(f.start());
-    EXPECT_TRUE(f.playForm().ListBox1.Items.isEmpty());
+    EXPECT_TRUE(f.state().Tracks.isEmpty());
     EXPECT_FALSE(f.state().PendingStart);
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
     f.stop();
     EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
@@ -332,18 +332,18 @@ TEST_F(CommandLine, APlaylistThatCannotBeReadEndsTheImportAndTheCreation)
     MakeTree(f.folder, {"a.mp3", "c.mp3"});
     f.arguments = {At(f.folder, "a.mp3"), At(f.folder, "gone.velmot"), At(f.folder, "c.mp3")};
     ASSERT_TRUE(f.start());
-    EXPECT_EQ(f.playForm().ListBox1.Items, Items{At(f.folder, "a.mp3")});
+    EXPECT_EQ(f.state().Tracks, Items{At(f.folder, "a.mp3")});
     EXPECT_FALSE(f.state().PendingStart);
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
-    EXPECT_EQ(f.playForm().windowTitle(), "playlist") << "the captions are not set";
+    EXPECT_EQ(f.playlistWindow().windowTitle(), "playlist") << "the captions are not set";
     f.stop();
 }
 
 TEST_F(CommandLine, NoArgumentsKeepTheDefaultPlaylist)
 {
     ASSERT_TRUE(f.start());
-    EXPECT_EQ(f.playForm().ListBox1.Items, Items{"/old/default.mp3"});
+    EXPECT_EQ(f.state().Tracks, Items{"/old/default.mp3"});
     EXPECT_FALSE(f.state().PendingStart);
     f.stop();
 }
@@ -372,13 +372,13 @@ TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
     f.folder.write("more.velmot", "/from/list.mp3\r\n/from/list.velmot\r\n");
     f.dialogs.OpenAnswers.push_back(
         QStringList{"/z/last-chosen-first.wav", f.folder.path("more.velmot"), "/a/notes.TXT"});
-    ASSERT_FALSE(f.playForm().isVisible());
-    f.playForm().AddTracksDialog();
+    ASSERT_FALSE(f.playlistWindow().isVisible());
+    AddTracksDialog(*f.player);
     EXPECT_EQ(f.tracks(), (Items{"/z/last-chosen-first.wav", "/from/list.mp3", "/from/list.velmot", "/a/notes.TXT"}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/z/last-chosen-first.wav");
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
-    EXPECT_TRUE(f.playForm().isVisible());
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_TRUE(f.playlistWindow().isVisible());
 
     ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
     const FileDialogRequest &request = f.dialogs.OpenRequests[0];
@@ -394,58 +394,58 @@ TEST(Dialogs, CancellingTheAddDialogStillTakesTheSelection)
 {
     ImportFixture f;
     f.state().CurrentIndex = 5;
-    f.playForm().AddTracksDialog();
+    AddTracksDialog(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 0) << "an empty list";
 
-    for (const char *p : {"/a.mp3", "/b.mp3", "/c.mp3"}) f.playForm().AddTrack(p);
+    for (const char *p : {"/a.mp3", "/b.mp3", "/c.mp3"}) AddTrack(*f.player, p);
     f.state().CurrentIndex = 2;
-    f.playForm().SelectIndex();
+    SelectCurrentTrack(*f.player);
     f.state().CurrentIndex = 0;  // moved by something that did not select
-    f.playForm().AddTracksDialog();
+    AddTracksDialog(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 2);
     EXPECT_EQ(f.tracks().size(), 3);
-    EXPECT_FALSE(f.playForm().isVisible());
+    EXPECT_FALSE(f.playlistWindow().isVisible());
 }
 
 TEST(Dialogs, AddingWithNoTrackSelectedAddsButReportsTheIndex)
 {
     ImportFixture f;
-    f.playForm().AddTrack("/a.mp3");
+    AddTrack(*f.player, "/a.mp3");
     f.state().CurrentIndex = 1;  // as after the last track was deleted
-    f.playForm().SelectIndex();
+    SelectCurrentTrack(*f.player);
     f.dialogs.OpenAnswers.push_back(QStringList{"/new.mp3"});
-    EXPECT_FALSE(Guarded([&] { f.playForm().AddTracksDialog(); }));
+    EXPECT_FALSE(Guarded([&] { AddTracksDialog(*f.player); }));
     EXPECT_EQ(f.state().CurrentIndex, -1);
     EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/new.mp3"}));
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("(-1)"));
-    EXPECT_FALSE(f.playForm().isVisible());
+    EXPECT_FALSE(f.playlistWindow().isVisible());
 }
 
 TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
 {
     ImportFixture f;
     const Items tracks = {"/m\xE4nner/\xFF.mp3", "http://radio.example/live", "", "/lists/inner.velmot"};
-    for (const QByteArray &t : tracks) f.playForm().AddTrack(t);
+    for (const QByteArray &t : tracks) AddTrack(*f.player, t);
     const QStringList names = f.shownNames();
     f.dialogs.SaveAnswers.push_back(f.folder.path("saved"));
-    f.playForm().SavePlaylistDialog();
+    SavePlaylistDialog(*f.player);
     EXPECT_EQ(f.folder.read("saved.velmot"), "/m\xE4nner/\xFF.mp3\r\nhttp://radio.example/live\r\n\r\n/lists/inner.velmot\r\n");
     ASSERT_EQ(f.dialogs.SaveRequests.size(), 1);
     EXPECT_EQ(f.dialogs.SaveRequests[0].Title, f.state().Texts[9]);
     EXPECT_EQ(f.dialogs.SaveRequests[0].Filters,
               (QStringList{f.state().Texts[11] + " (*.velmot)", f.state().Texts[12] + " (*.*)"}));
 
-    f.playForm().ClearPlaylist();
-    f.playForm().AddTrack("/replaced.mp3");
+    ClearPlaylist(*f.player);
+    AddTrack(*f.player, "/replaced.mp3");
     f.state().CurrentFile = "/playing.mp3";
     f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("saved.velmot")});
-    f.playForm().LoadPlaylistDialog();
+    LoadPlaylistDialog(*f.player);
     EXPECT_EQ(f.tracks(), tracks);
     EXPECT_EQ(f.shownNames(), names);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, tracks[0]);
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
     ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
     EXPECT_EQ(f.dialogs.OpenRequests[0].Title, f.state().Texts[13]);
     EXPECT_FALSE(f.dialogs.OpenRequests[0].MultipleFiles);
@@ -454,9 +454,9 @@ TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
 TEST(Dialogs, ANameWithAnExtensionIsSavedAsItIs)
 {
     ImportFixture f;
-    f.playForm().AddTrack("/a.mp3");
+    AddTrack(*f.player, "/a.mp3");
     f.dialogs.SaveAnswers.push_back(f.folder.path("list.m3u"));
-    f.playForm().SavePlaylistDialog();
+    SavePlaylistDialog(*f.player);
     EXPECT_EQ(f.folder.read("list.m3u"), "/a.mp3\r\n");
     EXPECT_FALSE(f.folder.exists("list.m3u.velmot"));
 }
@@ -464,26 +464,26 @@ TEST(Dialogs, ANameWithAnExtensionIsSavedAsItIs)
 TEST(Dialogs, CancellingSaveOrLoadChangesNothing)
 {
     ImportFixture f;
-    f.playForm().AddTrack("/a.mp3");
+    AddTrack(*f.player, "/a.mp3");
     f.state().CurrentIndex = 0;
-    f.playForm().SelectIndex();
-    f.playForm().SavePlaylistDialog();
-    f.playForm().LoadPlaylistDialog();
+    SelectCurrentTrack(*f.player);
+    SavePlaylistDialog(*f.player);
+    LoadPlaylistDialog(*f.player);
     EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
     EXPECT_EQ(QDir(f.folder.dir()).entryList({"*.velmot"}), QStringList{"playlist.velmot"});
 }
 
 TEST(Dialogs, FailedReadsAndWritesAreReported)
 {
     ImportFixture f;
-    f.playForm().AddTrack("/a.mp3");
+    AddTrack(*f.player, "/a.mp3");
     f.dialogs.SaveAnswers.push_back(f.folder.path("no/such/folder/x.velmot"));
-    Guarded([&] { f.playForm().SavePlaylistDialog(); });
+    Guarded([&] { SavePlaylistDialog(*f.player); });
     EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
 
     f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("gone.velmot")});
-    Guarded([&] { f.playForm().LoadPlaylistDialog(); });
+    Guarded([&] { LoadPlaylistDialog(*f.player); });
     EXPECT_TRUE(f.tracks().isEmpty()) << "the lists were emptied before the read";
     ASSERT_EQ(f.boxes.Errors.size(), 2);
     EXPECT_TRUE(f.boxes.Errors[0].contains("x.velmot"));

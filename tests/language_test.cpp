@@ -113,14 +113,14 @@ TEST_P(LanguageSelector, StepsWrapAtTheEndsOnly)
                                      .arg(c.count)
                                      .toUtf8());
     ASSERT_TRUE(f.start());
-    f.playForm().setWindowTitle("stale");
-    f.cinemaForm().setWindowTitle("stale");
-    if (c.forward) SelectNextLanguage(f.state(), f.playForm(), f.cinemaForm());
-    else SelectPreviousLanguage(f.state(), f.playForm(), f.cinemaForm());
+    f.playlistWindow().setWindowTitle("stale");
+    f.videoWindow().setWindowTitle("stale");
+    if (c.forward) SelectNextLanguage(*f.player);
+    else SelectPreviousLanguage(*f.player);
     EXPECT_EQ(f.state().LanguageIndex, c.expected);
-    EXPECT_EQ(f.playForm().windowTitle(), "Captions " + QString::number(c.expected));
-    EXPECT_EQ(f.cinemaForm().windowTitle(), "") << "line 17 of the test files is empty";
-    EXPECT_EQ(f.mainForm().windowTitle(), "velmot");
+    EXPECT_EQ(f.playlistWindow().windowTitle(), "Captions " + QString::number(c.expected));
+    EXPECT_EQ(f.videoWindow().windowTitle(), "") << "line 17 of the test files is empty";
+    EXPECT_EQ(f.mainWindow().windowTitle(), "velmot");
     f.stop();
 }
 
@@ -140,10 +140,10 @@ TEST(Language, AFailedChangeKeepsTheOldTextsAndTheNewNumber)
     PlayerFixture f;
     f.folder.write("config.ini", "[OPTIONS]\nLANGUAGE_MAX=3\nLANGUAGE=2\n");
     ASSERT_TRUE(f.start());
-    EXPECT_THROW(SelectNextLanguage(f.state(), f.playForm(), f.cinemaForm()), FileError);
+    EXPECT_THROW(SelectNextLanguage(*f.player), FileError);
     EXPECT_EQ(f.state().LanguageIndex, 3);
     EXPECT_EQ(f.state().Texts[16], "Wiedergabeliste");
-    EXPECT_EQ(f.playForm().windowTitle(), "Wiedergabeliste");
+    EXPECT_EQ(f.playlistWindow().windowTitle(), "Wiedergabeliste");
     f.stop();
     EXPECT_TRUE(f.folder.read("config.ini").contains("LANGUAGE=3\n"));
 }

@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.start());
-        f.mainForm().Timer1.stop();
-        f.mainForm().Timer2.stop();
+        f.mainWindow().frameTimer.stop();
+        f.mainWindow().mediaTimer.stop();
     }
     void TearDown() override { f.stop(); }
 
@@ -27,15 +27,15 @@ protected:
     }
     void AddTracks(std::initializer_list<const char *> names)
     {
-        for (const char *n : names) f.playForm().AddTrack(Track(n));
+        for (const char *n : names) AddTrack(*f.player, Track(n));
     }
     // Chooses entry i and plays it, as a double click in the list does.
     void PlayEntry(int i)
     {
         s().CurrentIndex = i;
-        f.playForm().TakeCurrentFile();
-        s().PlayState = 0;
-        PlayCurrent(*f.player, true);
+        TakeCurrentFile(f.state());
+        s().PlayState = PlaybackState::Stopped;
+        PlayCurrent(*f.player);
     }
     QByteArray Playing() { return f.fakeEngines.Last ? f.fakeEngines.Last->Path : QByteArray(); }
     PlayerState &s() { return f.state(); }
@@ -48,7 +48,7 @@ TEST_F(Playback, NothingIsPolledBeforeTheFirstOpen)
 {
     EXPECT_EQ(s().LastResult, 1);
     s().VolumeLevel = 3;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(s().Graph, nullptr);
     EXPECT_EQ(s().Progress, 0);
 }
@@ -57,36 +57,36 @@ TEST_F(Playback, PlayCurrentOpensOnlyExistingFilesOrAcceptedStreams)
 {
     struct Case {
         QByteArray file;
-        bool acceptStreams;
+        Streams streams;
         bool opens;
     };
     QDir().mkpath(f.folder.path("folder.mp3"));
     const Case cases[] = {
-        {Track("real.mp3"), true, true},
-        {Track("real2.mp3"), false, true},
-        {QFile::encodeName(f.folder.path("missing.mp3")), true, false},
-        {QFile::encodeName(f.folder.path("folder.mp3")), true, false},
-        {"http://radio.example/live", true, true},
-        {"HTTP://radio.example/live", true, true},
-        {"http://radio.example/live", false, false},
-        {"mms://radio.example/live", true, true},
-        {"https://radio.example/live", true, false},
-        {"", true, false},
+        {Track("real.mp3"), Streams::Accepted, true},
+        {Track("real2.mp3"), Streams::Refused, true},
+        {QFile::encodeName(f.folder.path("missing.mp3")), Streams::Accepted, false},
+        {QFile::encodeName(f.folder.path("folder.mp3")), Streams::Accepted, false},
+        {"http://radio.example/live", Streams::Accepted, true},
+        {"HTTP://radio.example/live", Streams::Accepted, true},
+        {"http://radio.example/live", Streams::Refused, false},
+        {"mms://radio.example/live", Streams::Accepted, true},
+        {"https://radio.example/live", Streams::Accepted, false},
+        {"", Streams::Accepted, false},
     };
     for (const Case &c : cases) {
-        f.playForm().ListBox1.Items.clear();
-        f.playForm().AddTrack(c.file);
+        f.state().Tracks.clear();
+        AddTrack(*f.player, c.file);
         s().CurrentIndex = 0;
         s().CurrentFile = c.file;
-        s().PlayState = 0;
+        s().PlayState = PlaybackState::Stopped;
         s().Progress = 17;
         const int created = f.fakeEngines.Created;
-        PlayCurrent(*f.player, c.acceptStreams);
+        PlayCurrent(*f.player, c.streams);
         EXPECT_EQ(f.fakeEngines.Created > created, c.opens) << c.file.toStdString();
         EXPECT_EQ(s().Progress, c.opens ? 0 : 17) << c.file.toStdString();
         if (c.opens) {
             EXPECT_EQ(Playing(), c.file);
-            EXPECT_EQ(s().PlayState, 1);
+            EXPECT_EQ(s().PlayState, PlaybackState::Playing);
         }
     }
     EXPECT_TRUE(f.boxes.Messages.isEmpty());
@@ -98,7 +98,7 @@ TEST_F(Playback, PlayingSetsTheCursorAndTheState)
     s().ScrollPos = 9;
     s().Rng.seed(1);
     PlayEntry(2);
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
     EXPECT_EQ(s().PlayingIndex, 2);
     EXPECT_EQ(s().ScrollPos, 1);
     EXPECT_EQ(s().LastResult, 0);
@@ -112,24 +112,24 @@ TEST_F(Playback, AResumeRunsThePausedMediaWithoutReopening)
     AddTracks({"a.mp3"});
     PlayEntry(0);
     f.fakeEngines.Last->Position_ = 30;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     PausePlayback(*f.player);
-    EXPECT_EQ(s().PlayState, 2);
+    EXPECT_EQ(s().PlayState, PlaybackState::Paused);
     const double shown = s().PositionDays;
     ASSERT_GT(shown, 0);
     f.fakeEngines.Log.clear();
-    PlayCurrent(*f.player, false);
+    PlayCurrent(*f.player, Streams::Refused);
     EXPECT_EQ(f.fakeEngines.Log, QStringList{"Run"});
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
     EXPECT_EQ(s().PositionDays, shown) << "the shown times stay";
 
     // A stale failed render blocks the resume.
     PausePlayback(*f.player);
     s().OpenFailed = true;
     f.fakeEngines.Log.clear();
-    PlayCurrent(*f.player, true);
+    PlayCurrent(*f.player);
     EXPECT_EQ(f.fakeEngines.Log, QStringList{});
-    EXPECT_EQ(s().PlayState, 2);
+    EXPECT_EQ(s().PlayState, PlaybackState::Paused);
 }
 
 TEST_F(Playback, EachFailedCreationStepShowsItsLine)
@@ -147,12 +147,12 @@ TEST_F(Playback, EachFailedCreationStepShowsItsLine)
         else script().CreateResult = -2147221164;                // class not registered
         f.boxes.Messages.clear();
         s().ArtIndex = 3;
-        s().PlayState = 0;
+        s().PlayState = PlaybackState::Stopped;
         PlayEntry(0);
         ASSERT_EQ(f.boxes.Messages.size(), 1) << c.text;
         EXPECT_EQ(f.boxes.Messages[0], s().Texts[c.text]);
         EXPECT_EQ(s().LastResult, c.part ? -2147467262 : -2147221164);
-        EXPECT_EQ(s().PlayState, 0) << "nothing runs";
+        EXPECT_EQ(s().PlayState, PlaybackState::Stopped) << "nothing runs";
         EXPECT_FALSE(s().OpenFailed);
         EXPECT_EQ(s().ArtIndex, 3);
         EXPECT_EQ(s().Graph != nullptr, c.part.has_value());
@@ -160,7 +160,7 @@ TEST_F(Playback, EachFailedCreationStepShowsItsLine)
     }
     // While no media is usable the media tick does nothing.
     f.fakeEngines.Log.clear();
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(f.fakeEngines.Log, QStringList{});
 }
 
@@ -172,13 +172,13 @@ TEST_F(Playback, AFailedRenderMovesOnWithTheNextFrameTick)
     EXPECT_TRUE(s().OpenFailed);
     EXPECT_EQ(s().LastResult, 1);
     EXPECT_TRUE(f.boxes.Messages.isEmpty()) << "a failed render is not reported";
-    EXPECT_EQ(s().PlayState, 0);
-    f.mainForm().Timer1Timer();
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+    f.mainWindow().FrameTick();
     EXPECT_FALSE(s().OpenFailed);
     EXPECT_EQ(s().CurrentIndex, 1);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
-    EXPECT_EQ(s().PlayState, 1);
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 1);
 }
 
 TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
@@ -188,15 +188,15 @@ TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
     PlayEntry(1);
     QList<int> tried;
     for (int tick = 0; tick < 4; ++tick) {
-        f.mainForm().Timer1Timer();
+        f.mainWindow().FrameTick();
         tried << s().CurrentIndex;
         EXPECT_TRUE(s().OpenFailed);
     }
     EXPECT_EQ(tried, (QList<int>{0, 1, 0, 1}));
 
     // Emptied, the failure waits for tracks to come back.
-    f.playForm().ListBox1.Items.clear();
-    f.mainForm().Timer1Timer();
+    f.state().Tracks.clear();
+    f.mainWindow().FrameTick();
     EXPECT_TRUE(s().OpenFailed);
 }
 
@@ -236,7 +236,7 @@ TEST_F(Playback, TheMediaTickFollowsTheMediaAndAppliesTheVolume)
     FakeMediaEngine *engine = f.fakeEngines.Last;
     engine->Position_ = 25;
     s().VolumeLevel = 2;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(s().Duration, 100);
     EXPECT_EQ(s().Position, 25);
     EXPECT_EQ(s().Progress, 12) << "12.5 cells round to even";
@@ -247,16 +247,16 @@ TEST_F(Playback, TheMediaTickFollowsTheMediaAndAppliesTheVolume)
     // Also while paused, on every tick.
     PausePlayback(*f.player);
     s().VolumeLevel = 6;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(engine->Volume, -250);
     const int calls = engine->VolumeCalls;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(engine->VolumeCalls, calls + 1);
 
     // A live stream (no duration) gets nothing.
     script().Duration = 0;
     s().VolumeLevel = 7;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(engine->Volume, -250);
 }
 
@@ -275,28 +275,28 @@ TEST_P(EndOfTrack, TheNextTrackFollowsThePlayType)
     AddTracks({"a.mp3", "b.mp3", "c.mp3", "d.mp3"});
     s().PlayType = c.playType;
     PlayEntry(c.playing);
-    f.cinemaForm().show();
+    f.videoWindow().show();
     s().Rng.seed(42);
     const int randomPick = [] { PlayerState probe; probe.Rng.seed(42); return Random(probe, 4); }();
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;  // at its end
     const int created = f.fakeEngines.Created;
-    f.mainForm().Timer2Timer();
-    EXPECT_FALSE(f.cinemaForm().isVisible());
+    f.mainWindow().MediaTick();
+    EXPECT_FALSE(f.videoWindow().isVisible());
     EXPECT_EQ(s().Progress, 0);
     const int expected = c.playType == "RANDOM" ? randomPick : c.expectedNext;
     if (expected < 0) {
         EXPECT_EQ(f.fakeEngines.Created, created);
-        EXPECT_EQ(s().PlayState, 0);
+        EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
         EXPECT_EQ(s().CurrentIndex, c.playing);
         // The ended media stays; every tick finds the end again.
-        f.mainForm().Timer2Timer();
-        EXPECT_EQ(s().PlayState, 0);
+        f.mainWindow().MediaTick();
+        EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
     } else {
         EXPECT_EQ(f.fakeEngines.Created, created + 1);
         EXPECT_EQ(s().CurrentIndex, expected);
         EXPECT_EQ(s().PlayingIndex, expected);
-        EXPECT_EQ(s().PlayState, 1);
-        EXPECT_EQ(f.playForm().ListBox2Selection(), expected);
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+        EXPECT_EQ(f.playlistWindow().SelectedRow(), expected);
     }
 }
 
@@ -311,13 +311,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndOfTrack,
 TEST_F(Playback, AnEndedTrackWithAMissingNextFileIsRetriedEveryTick)
 {
     AddTracks({"a.mp3"});
-    f.playForm().AddTrack(QFile::encodeName(f.folder.path("gone.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
     s().PlayType = "CIRCLE";
     PlayEntry(0);
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
     for (int tick = 0; tick < 3; ++tick) {
-        f.mainForm().Timer2Timer();
-        EXPECT_EQ(s().PlayState, 0);
+        f.mainWindow().MediaTick();
+        EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
         EXPECT_EQ(s().CurrentIndex, 1);
         EXPECT_EQ(f.fakeEngines.Created, 1);
     }
@@ -328,13 +328,13 @@ TEST_F(Playback, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     AddTracks({"a.mp3", "b.mp3"});
     s().PlayType = "CIRCLE";
     PlayEntry(0);
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     PausePlayback(*f.player);
     SeekToCell(*f.player, 50);
     EXPECT_EQ(s().Position, s().Duration);
     EXPECT_EQ(s().Progress, 50);
-    EXPECT_EQ(s().PlayState, 1) << "a seek also starts a paused track";
-    f.mainForm().Timer2Timer();
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "a seek also starts a paused track";
+    f.mainWindow().MediaTick();
     EXPECT_EQ(s().CurrentIndex, 1);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
 }
@@ -345,14 +345,14 @@ TEST_F(Playback, StopRewindsHidesTheVideoAndKeepsTheMedia)
     script().HasPicture = true;
     PlayEntry(0);
     EXPECT_EQ(s().VideoAttachResult, 0);
-    EXPECT_TRUE(f.cinemaForm().isVisible());
+    EXPECT_TRUE(f.videoWindow().isVisible());
     MediaEngine *media = s().Graph.get();
     f.fakeEngines.Last->Position_ = 20;
     StopPlayback(*f.player);
-    EXPECT_EQ(s().PlayState, 0);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
     EXPECT_EQ(s().Graph.get(), media);
     EXPECT_EQ(f.fakeEngines.Last->Position(), 0);
-    EXPECT_FALSE(f.cinemaForm().isVisible());
+    EXPECT_FALSE(f.videoWindow().isVisible());
 }
 
 TEST_F(Playback, AVideoShowsItsWindowOnlyWhenAsked)
@@ -362,8 +362,8 @@ TEST_F(Playback, AVideoShowsItsWindowOnlyWhenAsked)
     s().AutoShowVideo = false;
     PlayEntry(0);
     EXPECT_EQ(s().VideoAttachResult, 0);
-    EXPECT_FALSE(f.cinemaForm().isVisible());
-    EXPECT_EQ(f.fakeEngines.Last->VideoRect.size(), f.cinemaForm().Panel1->size());
+    EXPECT_FALSE(f.videoWindow().isVisible());
+    EXPECT_EQ(f.fakeEngines.Last->VideoRect.size(), f.videoWindow().videoPanel->size());
 }
 
 TEST_F(Playback, AnOpenOutsideTheListChangesNothing)
@@ -372,8 +372,8 @@ TEST_F(Playback, AnOpenOutsideTheListChangesNothing)
     PlayEntry(0);
     MediaEngine *media = s().Graph.get();
     s().CurrentIndex = 5;
-    s().PlayState = 0;
-    EXPECT_THROW(PlayCurrent(*f.player, true), IndexError);
+    s().PlayState = PlaybackState::Stopped;
+    EXPECT_THROW(PlayCurrent(*f.player), IndexError);
     EXPECT_EQ(s().Graph.get(), media) << "the previous media stays";
 }
 
@@ -391,11 +391,11 @@ TEST_P(Steps, ChooseTheNeighbourOfThePlayingTrack)
 {
     const StepCase &c = GetParam();
     const char *names[] = {"0.mp3", "1.mp3", "2.mp3", "3.mp3", "4.mp3"};
-    for (int i = 0; i < c.tracks; ++i) f.playForm().AddTrack(Track(names[i]));
+    for (int i = 0; i < c.tracks; ++i) AddTrack(*f.player, Track(names[i]));
     s().PlayingIndex = c.playing;
     s().CurrentIndex = 0;
-    if (c.forward) StepForward(*f.player, true);
-    else StepBack(*f.player, true);
+    if (c.forward) StepForward(*f.player);
+    else StepBack(*f.player);
     if (c.expected < 0) {
         EXPECT_EQ(f.fakeEngines.Created, 0);
         EXPECT_EQ(s().CurrentIndex, 0);
@@ -404,8 +404,8 @@ TEST_P(Steps, ChooseTheNeighbourOfThePlayingTrack)
     EXPECT_EQ(s().CurrentIndex, c.expected);
     EXPECT_EQ(s().PlayingIndex, c.expected);
     EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path(names[c.expected])));
-    EXPECT_EQ(f.playForm().ListBox2Selection(), c.expected);
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), c.expected);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -422,21 +422,21 @@ TEST_F(Playback, AStepBackFromBeyondAShortenedListIsRefused)
     AddTracks({"a.mp3", "b.mp3"});
     s().PlayingIndex = 4;  // the track that played was further down a longer list
     s().CurrentIndex = 0;
-    f.playForm().SelectIndex();
-    EXPECT_THROW(StepBack(*f.player, true), IndexError);
+    SelectCurrentTrack(*f.player);
+    EXPECT_THROW(StepBack(*f.player), IndexError);
     EXPECT_EQ(s().CurrentIndex, 3);
-    EXPECT_EQ(f.playForm().ListBox2Selection(), 0) << "nothing else is selected";
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0) << "nothing else is selected";
     EXPECT_EQ(f.fakeEngines.Created, 0);
 }
 
 TEST_F(Playback, AStepWhilePausedOntoAMissingFileLeavesThePausedTrack)
 {
     AddTracks({"a.mp3"});
-    f.playForm().AddTrack(QFile::encodeName(f.folder.path("gone.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
     PlayEntry(0);
     PausePlayback(*f.player);
-    StepForward(*f.player, true);
-    EXPECT_EQ(s().PlayState, 2);
+    StepForward(*f.player);
+    EXPECT_EQ(s().PlayState, PlaybackState::Paused);
     EXPECT_EQ(f.fakeEngines.Created, 1);
     EXPECT_EQ(s().CurrentIndex, 1);
 }
@@ -448,10 +448,10 @@ TEST_F(Playback, ATrackWhoseNameIsNotUtf8Plays)
     FILE *raw = std::fopen(path.constData(), "w");
     ASSERT_NE(raw, nullptr);
     std::fclose(raw);
-    f.playForm().AddTrack(path);
+    AddTrack(*f.player, path);
     PlayEntry(0);
     EXPECT_EQ(Playing(), path);
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
 TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
@@ -459,21 +459,21 @@ TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
     AddTracks({"a.mp3", "b.mp3"});
     PlayEntry(0);
     PausePlayback(*f.player);
-    StepForward(*f.player, true);
+    StepForward(*f.player);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
-    EXPECT_EQ(s().PlayState, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
 TEST_F(Playback, StepsFromTheVideoWindowSkipStreams)
 {
     AddTracks({"a.mp3"});
-    f.playForm().AddTrack("http://radio.example/live");
+    AddTrack(*f.player, "http://radio.example/live");
     PlayEntry(0);
-    StepForward(*f.player, false);
+    StepForward(*f.player, Streams::Refused);
     EXPECT_EQ(s().CurrentIndex, 1) << "the cursor moves";
     EXPECT_EQ(s().PlayingIndex, 0) << "but the stream does not start";
     EXPECT_EQ(f.fakeEngines.Created, 1);
-    StepForward(*f.player, true);
+    StepForward(*f.player);
     EXPECT_EQ(Playing(), "http://radio.example/live");
 }
 
@@ -481,13 +481,13 @@ TEST_F(Playback, APendingStartPlaysOnceOnTheMediaTick)
 {
     AddTracks({"a.mp3", "b.mp3"});
     s().CurrentIndex = 1;
-    f.playForm().SelectIndex();
+    SelectCurrentTrack(*f.player);
     s().CurrentFile.clear();
     s().PendingStart = true;
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_FALSE(s().PendingStart);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
-    f.mainForm().Timer2Timer();
+    f.mainWindow().MediaTick();
     EXPECT_EQ(f.fakeEngines.Created, 1);
 }
 

@@ -117,14 +117,14 @@ TEST(TrackLists, TheDefaultPlaylistLoadsAndSavesByteForByte)
     const QByteArray file = "/m\xE4nner/\xFF.mp3\r\n\r\nhttp://radio.example/live\nrelative/b.wav";
     f.folder.write("playlist.velmot", file);
     ASSERT_TRUE(f.start());
-    TplayForm &play = f.playForm();
-    ASSERT_EQ(play.ListBox1.Items.size(), 4);
-    EXPECT_EQ(play.NameModel->rowCount(), 4);
+    PlaylistWindow &play = f.playlistWindow();
+    ASSERT_EQ(f.state().Tracks.size(), 4);
+    EXPECT_EQ(play.nameModel->rowCount(), 4);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/m\xE4nner/\xFF.mp3");
-    EXPECT_EQ(play.ListBox1.ItemIndex, 0);
-    EXPECT_EQ(play.ListBox2Selection(), 0);
-    const auto shown = [&](int row) { return play.NameModel->index(row).data().toString(); };
+    EXPECT_EQ(f.state().SelectedTrack, 0);
+    EXPECT_EQ(play.SelectedRow(), 0);
+    const auto shown = [&](int row) { return play.nameModel->index(row).data().toString(); };
     EXPECT_EQ(shown(0), QString::fromUtf8("\xEF\xBF\xBD.mp3"));
     EXPECT_EQ(shown(1), "");
     EXPECT_EQ(shown(2), "live");
@@ -140,10 +140,10 @@ TEST(TrackLists, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
     f.folder.write("playlist.velmot", "");
     ASSERT_TRUE(f.start());
     f.state().CurrentFile = "/kept.mp3";
-    f.playForm().LoadDefaultPlaylist();
+    LoadDefaultPlaylist(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/kept.mp3");
-    EXPECT_EQ(f.playForm().ListBox2Selection(), -1);
+    EXPECT_EQ(f.playlistWindow().SelectedRow(), -1);
     f.stop();
 }
 
@@ -154,8 +154,8 @@ TEST(TrackLists, AnUnreadableDefaultPlaylistIsReported)
     ASSERT_TRUE(f.start());
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot"));
-    EXPECT_EQ(f.playForm().windowTitle(), "playlist") << "the later creation steps are skipped";
-    f.playForm().AddTrack("/new.mp3");
+    EXPECT_EQ(f.playlistWindow().windowTitle(), "playlist") << "the later creation steps are skipped";
+    AddTrack(*f.player, "/new.mp3");
     f.stop();
     ASSERT_EQ(f.boxes.Errors.size(), 2);
     EXPECT_TRUE(f.boxes.Errors[1].startsWith("Cannot replace file")) << f.boxes.Errors[1].toStdString();
@@ -166,24 +166,24 @@ TEST(TrackLists, SelectionAndTheCurrentFileFollowTheCursor)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    TplayForm &play = f.playForm();
-    for (const char *p : {"/a.mp3", "/a.mp3", "/c.mp3"}) play.AddTrack(p);
-    EXPECT_EQ(play.ListBox1.Items.size(), 3) << "the same path twice gives two tracks";
+    PlaylistWindow &play = f.playlistWindow();
+    for (const char *p : {"/a.mp3", "/a.mp3", "/c.mp3"}) AddTrack(*f.player, p);
+    EXPECT_EQ(f.state().Tracks.size(), 3) << "the same path twice gives two tracks";
 
     f.state().CurrentIndex = 2;
-    play.SelectIndex();
-    EXPECT_EQ(play.ListBox1.ItemIndex, 2);
-    EXPECT_EQ(play.ListBox2Selection(), 2);
-    play.TakeCurrentFile();
+    SelectCurrentTrack(*f.player);
+    EXPECT_EQ(f.state().SelectedTrack, 2);
+    EXPECT_EQ(play.SelectedRow(), 2);
+    TakeCurrentFile(f.state());
     EXPECT_EQ(f.state().CurrentFile, "/c.mp3");
 
     for (int outside : {3, -1}) {
         f.state().CurrentIndex = outside;
-        play.SelectIndex();
-        EXPECT_EQ(play.ListBox1.ItemIndex, -1);
-        EXPECT_EQ(play.ListBox2Selection(), -1);
+        SelectCurrentTrack(*f.player);
+        EXPECT_EQ(f.state().SelectedTrack, -1);
+        EXPECT_EQ(play.SelectedRow(), -1);
         try {
-            play.TakeCurrentFile();
+            TakeCurrentFile(f.state());
             ADD_FAILURE() << "no index error for " << outside;
         } catch (const IndexError &e) {
             EXPECT_TRUE(e.text().contains(QString::number(outside)));
@@ -197,17 +197,16 @@ TEST(TrackLists, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    TplayForm &play = f.playForm();
-    play.AddTrack("/first.mp3");
+    PlaylistWindow &play = f.playlistWindow();
+    AddTrack(*f.player, "/first.mp3");
     f.folder.write("other.velmot", "/dir/\r\nnested.velmot\r\n/x.txt");
-    play.AppendPlaylistFile(f.folder.path("other.velmot"));
-    EXPECT_EQ(play.ListBox1.Items, (Items{"/first.mp3", "/dir/", "nested.velmot", "/x.txt"}));
-    EXPECT_EQ(play.ListBox3.Items, (Items{"/dir/", "nested.velmot", "/x.txt"}));
-    EXPECT_EQ(play.NameModel->rowCount(), 4);
-    EXPECT_EQ(play.NameModel->index(1).data().toString(), "");
+    AppendPlaylistFile(*f.player, f.folder.path("other.velmot"));
+    EXPECT_EQ(f.state().Tracks, (Items{"/first.mp3", "/dir/", "nested.velmot", "/x.txt"}));
+    EXPECT_EQ(play.nameModel->rowCount(), 4);
+    EXPECT_EQ(play.nameModel->index(1).data().toString(), "");
 
-    EXPECT_THROW(play.AppendPlaylistFile(f.folder.path("missing.velmot")), FileError);
-    EXPECT_EQ(play.ListBox1.Items.size(), 4);
+    EXPECT_THROW(AppendPlaylistFile(*f.player, f.folder.path("missing.velmot")), FileError);
+    EXPECT_EQ(f.state().Tracks.size(), 4);
     f.stop();
 }
 

@@ -1,7 +1,7 @@
 // The playlist window: mouse and keys of the list, its menu, the playlist
 // commands and the colours.
 #include "app/ErrorReport.h"
-#include "playback/PlaybackControl.h"
+#include "playback/Navigation.h"
 #include "PlayerFixture.h"
 #include "playlist/PathNames.h"
 
@@ -30,31 +30,30 @@ struct WindowFixture : PlayerFixture {
         folder.write("playlist.velmot", a + "\r\n" + b + "\r\n" + stream + "\r\n" + c + "\r\n");
         EXPECT_TRUE(start());
         play().activateWindow();
-        play().ListBox2->setFocus();
+        play().trackList->setFocus();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&play()));
     }
     ~WindowFixture() { stop(); }
-    TplayForm &play() { return playForm(); }
+    PlaylistWindow &play() { return playlistWindow(); }
 
     QPoint rowCentre(int row)
     {
-        return play().ListBox2->visualRect(play().NameModel->index(row)).center();
+        return play().trackList->visualRect(play().nameModel->index(row)).center();
     }
-    void click(int row) { QTest::mouseClick(play().ListBox2->viewport(), Qt::LeftButton, {}, rowCentre(row)); }
+    void click(int row) { QTest::mouseClick(play().trackList->viewport(), Qt::LeftButton, {}, rowCentre(row)); }
     void doubleClick(int row)
     {
         click(row);
-        QTest::mouseDClick(play().ListBox2->viewport(), Qt::LeftButton, {}, rowCentre(row));
+        QTest::mouseDClick(play().trackList->viewport(), Qt::LeftButton, {}, rowCentre(row));
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(play().ListBox2, k, m); }
-    // Starts the track at `row` as a play command would.
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(play().trackList, k, m); }
+    // Selects the track at `row` and starts it, as a double click does.
     void playRow(int row)
     {
         state().CurrentIndex = row;
-        play().SelectIndex();
-        play().TakeCurrentFile();
-        PlayCurrent(*player, true);
-        ASSERT_EQ(state().PlayState, 1);
+        SelectCurrentTrack(*player);
+        PlayTrackFromStart(*player, row);
+        ASSERT_EQ(state().PlayState, PlaybackState::Playing);
     }
     int runs() { return int(fakeEngines.Log.count("Run")); }
     int stops() { return int(fakeEngines.Log.count("Stop")); }
@@ -65,15 +64,15 @@ TEST(ListClicks, AClickMovesTheCursorButNotTheCurrentFile)
     WindowFixture f;
     f.click(3);
     EXPECT_EQ(f.state().CurrentIndex, 3);
-    EXPECT_EQ(f.play().ListBox1.ItemIndex, 3);
+    EXPECT_EQ(f.state().SelectedTrack, 3);
     EXPECT_EQ(f.state().CurrentFile, f.a);
     EXPECT_EQ(f.runs(), 0);
 
     // A command that selects is no click.
     f.state().CurrentIndex = 1;
-    f.play().SelectIndex();
+    SelectCurrentTrack(*f.player);
     f.state().CurrentIndex = 2;
-    f.play().SelectIndex();
+    SelectCurrentTrack(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 2);
 }
 
@@ -85,43 +84,43 @@ TEST(ListClicks, DoubleClicks)
     f.state().Progress = 7;
     f.doubleClick(0);
     EXPECT_EQ(f.stops(), 1);
-    EXPECT_EQ(f.state().PlayState, 0);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
     EXPECT_EQ(f.state().Progress, 0);
     const int made = f.fakeEngines.Created;
     f.doubleClick(0);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.fakeEngines.Created, made + 1);
 
     // A paused track opens anew from its start.
     PausePlayback(*f.player);
     f.doubleClick(0);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.fakeEngines.Created, made + 2);
 
     // Another track is played.
     f.doubleClick(1);
     EXPECT_EQ(f.state().CurrentFile, f.b);
     EXPECT_EQ(f.state().PlayingIndex, 1);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
 
     // A playing stream is left playing; Enter stops it.
     f.doubleClick(2);
     ASSERT_EQ(f.state().CurrentFile, f.stream);
-    ASSERT_EQ(f.state().PlayState, 1);
+    ASSERT_EQ(f.state().PlayState, PlaybackState::Playing);
     const int stopsBefore = f.stops();
     f.doubleClick(2);
     EXPECT_EQ(f.stops(), stopsBefore);
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     f.key(Qt::Key_Return);
     EXPECT_EQ(f.stops(), stopsBefore + 1);
-    EXPECT_EQ(f.state().PlayState, 0);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
 }
 
 TEST(ListClicks, ADoubleClickOutsideTheListIsReported)
 {
     WindowFixture f;
     f.state().CurrentIndex = 9;
-    EXPECT_FALSE(Guarded([&] { f.play().ListBox2DblClick(); }));
+    EXPECT_FALSE(Guarded([&] { f.play().TrackDoubleClicked(); }));
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("(9)"));
     EXPECT_EQ(f.runs(), 0);
@@ -146,18 +145,18 @@ TEST_P(EnterKey, PlaysOrStops)
         f.click(c.selected);
     } else {
         f.state().CurrentIndex = 4;  // as after the last track was deleted
-        f.play().SelectIndex();
+        SelectCurrentTrack(*f.player);
     }
     const int stopsBefore = f.stops();
     const QByteArray fileBefore = f.state().CurrentFile;
     f.key(Qt::Key_Enter);
     EXPECT_EQ(f.stops() - stopsBefore, c.stops ? 1 : 0);
     if (c.playsRow >= 0) {
-        EXPECT_EQ(f.state().PlayState, 1);
+        EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
         EXPECT_EQ(f.state().PlayingIndex, c.playsRow);
-        EXPECT_EQ(f.state().CurrentFile, f.play().ListBox1.Items[c.playsRow]);
+        EXPECT_EQ(f.state().CurrentFile, f.state().Tracks[c.playsRow]);
     } else {
-        EXPECT_NE(f.state().PlayState, 1);
+        EXPECT_NE(f.state().PlayState, PlaybackState::Playing);
         EXPECT_EQ(f.state().CurrentFile, fileBefore);
     }
     EXPECT_TRUE(f.boxes.Errors.isEmpty());
@@ -175,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterKey,
 TEST(ListKeys, CtrlShowsOrHidesTheMainWindowOnEveryKeyDown)
 {
     WindowFixture f;
-    ASSERT_TRUE(f.mainForm().isVisible());
+    ASSERT_TRUE(f.mainWindow().isVisible());
     for (bool autoRepeat : {false, true, true}) {
-        const bool before = f.mainForm().isVisible();
+        const bool before = f.mainWindow().isVisible();
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, QString(), autoRepeat);
-        QCoreApplication::sendEvent(f.play().ListBox2, &press);
-        EXPECT_NE(f.mainForm().isVisible(), before);
+        QCoreApplication::sendEvent(f.play().trackList, &press);
+        EXPECT_NE(f.mainWindow().isVisible(), before);
     }
 }
 
@@ -236,34 +235,34 @@ TEST(MenuShortcuts, EachKeyRunsItsItem)
 
     // F5 sorts, F6 mixes, Delete removes the selected track, Shift+Delete clears.
     f.state().CurrentIndex = 1;
-    f.play().SelectIndex();
+    SelectCurrentTrack(*f.player);
     f.key(Qt::Key_Delete);
-    EXPECT_EQ(f.play().ListBox1.Items, (Items{f.a, f.stream, f.c}));
+    EXPECT_EQ(f.state().Tracks, (Items{f.a, f.stream, f.c}));
     f.key(Qt::Key_F5);
-    EXPECT_EQ(f.play().ListBox1.Items, (Items{f.a, f.c, f.stream}));
+    EXPECT_EQ(f.state().Tracks, (Items{f.a, f.c, f.stream}));
     f.state().Rng.seed(1);
     f.key(Qt::Key_F6);
-    Items mixed = f.play().ListBox1.Items;
+    Items mixed = f.state().Tracks;
     std::sort(mixed.begin(), mixed.end());
     EXPECT_EQ(mixed, (Items{f.a, f.c, f.stream}));
     f.key(Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_TRUE(f.play().ListBox1.Items.isEmpty());
+    EXPECT_TRUE(f.state().Tracks.isEmpty());
 }
 
 TEST(Menu, TheVelmotItemShowsOrHidesTheMainWindowAndIsCheckedWhenItShows)
 {
     WindowFixture f;
-    EXPECT_EQ(f.play().velmot1->shortcut(), QKeySequence(Qt::Key_Control));
-    f.play().velmot1->trigger();
-    EXPECT_FALSE(f.mainForm().isVisible());
-    EXPECT_FALSE(f.play().velmot1->isChecked());
-    f.mainForm().show();
-    Q_EMIT f.play().PopupMenu1->aboutToShow();
-    EXPECT_TRUE(f.play().velmot1->isChecked());
-    f.play().velmot1->trigger();
-    f.play().velmot1->trigger();
-    EXPECT_TRUE(f.mainForm().isVisible());
-    EXPECT_TRUE(f.play().velmot1->isChecked());
+    EXPECT_EQ(f.play().mainWindowAction->shortcut(), QKeySequence(Qt::Key_Control));
+    f.play().mainWindowAction->trigger();
+    EXPECT_FALSE(f.mainWindow().isVisible());
+    EXPECT_FALSE(f.play().mainWindowAction->isChecked());
+    f.mainWindow().show();
+    Q_EMIT f.play().contextMenu->aboutToShow();
+    EXPECT_TRUE(f.play().mainWindowAction->isChecked());
+    f.play().mainWindowAction->trigger();
+    f.play().mainWindowAction->trigger();
+    EXPECT_TRUE(f.mainWindow().isVisible());
+    EXPECT_TRUE(f.play().mainWindowAction->isChecked());
 }
 
 // --- Playlist commands ---
@@ -276,10 +275,10 @@ struct Commands : ::testing::Test {
         EXPECT_TRUE(f.start());
     }
     ~Commands() override { f.stop(); }
-    TplayForm &play() { return f.playForm(); }
+    PlaylistWindow &play() { return f.playlistWindow(); }
     void fill(const Items &tracks)
     {
-        for (const QByteArray &t : tracks) play().AddTrack(t);
+        for (const QByteArray &t : tracks) AddTrack(*f.player, t);
     }
 };
 
@@ -288,18 +287,18 @@ TEST_F(Commands, SortingIgnoresLetterCaseKeepsEqualPathsInOrderAndLeavesPlayback
     fill({"/m/b.mp3", "/M/A.mp3", "/m/B.mp3", "/m/a.mp3", "/m/b.mp3", "/m/c.mp3"});
     f.state().CurrentIndex = 4;
     f.state().CurrentFile = "/m/c.mp3";
-    f.state().PlayState = 1;
-    play().SortPlaylist();
-    EXPECT_EQ(play().ListBox1.Items, (Items{"/M/A.mp3", "/m/a.mp3", "/m/b.mp3", "/m/B.mp3", "/m/b.mp3", "/m/c.mp3"}));
+    f.state().PlayState = PlaybackState::Playing;
+    SortPlaylist(*f.player);
+    EXPECT_EQ(f.state().Tracks, (Items{"/M/A.mp3", "/m/a.mp3", "/m/b.mp3", "/m/B.mp3", "/m/b.mp3", "/m/c.mp3"}));
     EXPECT_EQ(f.shownNames(), (QStringList{"A.mp3", "a.mp3", "b.mp3", "B.mp3", "b.mp3", "c.mp3"}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().ListBox2Selection(), 0);
+    EXPECT_EQ(play().SelectedRow(), 0);
     EXPECT_EQ(f.state().CurrentFile, "/m/c.mp3");
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_FALSE(f.fakeEngines.Log.contains("Stop"));
 
-    play().AddTrack("/a/first.mp3");
-    EXPECT_EQ(play().ListBox1.Items.last(), "/a/first.mp3") << "the list does not stay sorted";
+    AddTrack(*f.player, "/a/first.mp3");
+    EXPECT_EQ(f.state().Tracks.last(), "/a/first.mp3") << "the list does not stay sorted";
 }
 
 TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
@@ -309,8 +308,8 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
     f.state().Rng.seed(20240601);
     const int rounds = 6000;
     for (int i = 0; i < rounds; ++i) {
-        play().MixPlaylist();
-        seen[play().ListBox1.Items]++;
+        MixPlaylist(*f.player);
+        seen[f.state().Tracks]++;
     }
     ASSERT_EQ(seen.size(), 6u) << "every order comes up";
     for (const auto &[order, count] : seen) {
@@ -318,16 +317,16 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
         EXPECT_LT(count, rounds / 6 + 150);
     }
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().ListBox2Selection(), 0);
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(f.shownNames()[row], ShownText(DisplayName(play().ListBox1.Items[row])));
+    EXPECT_EQ(play().SelectedRow(), 0);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(f.shownNames()[row], ShownText(DisplayName(f.state().Tracks[row])));
 
     // The same seed, the same order.
     const auto mixWithSeed = [&](unsigned seed) {
-        play().ClearPlaylist();
+        ClearPlaylist(*f.player);
         fill({"/1", "/2", "/3", "/4", "/5"});
         f.state().Rng.seed(seed);
-        play().MixPlaylist();
-        return play().ListBox1.Items;
+        MixPlaylist(*f.player);
+        return f.state().Tracks;
     };
     EXPECT_EQ(mixWithSeed(7), mixWithSeed(7));
 }
@@ -335,16 +334,16 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
 TEST_F(Commands, MixingNoneOrOneTrack)
 {
     f.state().CurrentIndex = 3;
-    play().MixPlaylist();
+    MixPlaylist(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 3) << "an empty list changes nothing";
-    EXPECT_TRUE(play().ListBox1.Items.isEmpty());
+    EXPECT_TRUE(f.state().Tracks.isEmpty());
 
     fill({"/only.mp3"});
     f.state().CurrentIndex = 5;
-    play().MixPlaylist();
-    EXPECT_EQ(play().ListBox1.Items, Items{"/only.mp3"});
+    MixPlaylist(*f.player);
+    EXPECT_EQ(f.state().Tracks, Items{"/only.mp3"});
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().ListBox2Selection(), 0);
+    EXPECT_EQ(play().SelectedRow(), 0);
 }
 
 TEST_F(Commands, DeletingSelectsTheFollowingTrackAndNothingAfterTheLast)
@@ -352,21 +351,21 @@ TEST_F(Commands, DeletingSelectsTheFollowingTrackAndNothingAfterTheLast)
     fill({"/a", "/b", "/c"});
     f.state().CurrentIndex = 1;
     f.state().CurrentFile = "/b";
-    play().SelectIndex();
-    play().DeleteSelectedTrack();
-    EXPECT_EQ(play().ListBox1.Items, (Items{"/a", "/c"}));
+    SelectCurrentTrack(*f.player);
+    DeleteSelectedTrack(*f.player);
+    EXPECT_EQ(f.state().Tracks, (Items{"/a", "/c"}));
     EXPECT_EQ(f.shownNames(), (QStringList{"a", "c"}));
-    EXPECT_EQ(play().ListBox2Selection(), 1);
+    EXPECT_EQ(play().SelectedRow(), 1);
     EXPECT_EQ(f.state().CurrentFile, "/b");
 
-    play().DeleteSelectedTrack();
-    EXPECT_EQ(play().ListBox1.Items, Items{"/a"});
+    DeleteSelectedTrack(*f.player);
+    EXPECT_EQ(f.state().Tracks, Items{"/a"});
     EXPECT_EQ(f.state().CurrentIndex, 1);
-    EXPECT_EQ(play().ListBox2Selection(), -1);
-    EXPECT_EQ(play().ListBox1.ItemIndex, -1);
+    EXPECT_EQ(play().SelectedRow(), -1);
+    EXPECT_EQ(f.state().SelectedTrack, -1);
 
-    play().DeleteSelectedTrack();
-    EXPECT_EQ(play().ListBox1.Items, Items{"/a"}) << "nothing selected, nothing deleted";
+    DeleteSelectedTrack(*f.player);
+    EXPECT_EQ(f.state().Tracks, Items{"/a"}) << "nothing selected, nothing deleted";
 }
 
 TEST_F(Commands, ClearingLeavesThePlayingTrackPlaying)
@@ -374,13 +373,13 @@ TEST_F(Commands, ClearingLeavesThePlayingTrackPlaying)
     fill({"/a", "/b"});
     f.state().CurrentIndex = 1;
     f.state().CurrentFile = "/b";
-    f.state().PlayState = 1;
-    play().ClearPlaylist();
-    EXPECT_TRUE(play().ListBox1.Items.isEmpty());
-    EXPECT_EQ(play().NameModel->rowCount(), 0);
+    f.state().PlayState = PlaybackState::Playing;
+    ClearPlaylist(*f.player);
+    EXPECT_TRUE(f.state().Tracks.isEmpty());
+    EXPECT_EQ(play().nameModel->rowCount(), 0);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/b");
-    EXPECT_EQ(f.state().PlayState, 1);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
 }
 
 TEST_F(Commands, ColoursComeFromTheColourDialogAndRepaintTheList)
@@ -388,18 +387,18 @@ TEST_F(Commands, ColoursComeFromTheColourDialogAndRepaintTheList)
     fill({"/a"});
     play().resize(200, 100);
     f.dialogs.ColorAnswers.push_back(QColor(0x12, 0x34, 0x56));
-    play().backgroundcolor1->trigger();
+    play().backgroundColorAction->trigger();
     EXPECT_EQ(f.state().PlaylistColor, 0x563412u);
-    const QImage shot = play().ListBox2->viewport()->grab().toImage();
+    const QImage shot = play().trackList->viewport()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() - 2, shot.height() - 2), QColor(0x12, 0x34, 0x56));
 
     f.dialogs.ColorAnswers.push_back(QColor(0xAB, 0xCD, 0xEF));
-    play().textcolor1->trigger();
+    play().textColorAction->trigger();
     EXPECT_EQ(f.state().PlaylistTextColor, 0xEFCDABu);
-    EXPECT_EQ(play().ListBox2->palette().color(QPalette::Text), QColor(0xAB, 0xCD, 0xEF));
+    EXPECT_EQ(play().trackList->palette().color(QPalette::Text), QColor(0xAB, 0xCD, 0xEF));
 
-    play().textcolor1->trigger();  // cancelled
-    play().backgroundcolor1->trigger();
+    play().textColorAction->trigger();  // cancelled
+    play().backgroundColorAction->trigger();
     EXPECT_EQ(f.state().PlaylistTextColor, 0xEFCDABu);
     EXPECT_EQ(f.state().PlaylistColor, 0x563412u);
     EXPECT_EQ(f.dialogs.ColorRequests, 4);

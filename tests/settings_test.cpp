@@ -44,7 +44,7 @@ TEST(Settings, FirstRunStartsWithTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(s.PlaylistColor, 0xFFFFFFu);
     EXPECT_EQ(s.PlaylistTextColor, 0u);
     EXPECT_EQ(s.LastResult, 1);
-    EXPECT_EQ(s.ActiveScreen, 1);
+    EXPECT_EQ(s.ActiveScreen, MainScreen::Player);
     EXPECT_EQ(s.LaunchCount, 1);
     EXPECT_LE(s.ArtIndex, 3);
     EXPECT_EQ(s.Extensions.size(), 14);
@@ -84,11 +84,11 @@ TEST(Settings, ValuesAreReadInTheirFormsAndWrittenBackInOurs)
     EXPECT_EQ(s.ExtensionFilter, "*.mp3;*.velmot;*.flac");
     EXPECT_EQ(s.Extensions, (QList<QByteArray>{".mp3", ".velmot"})) << "the last pattern lacks its ';'";
     EXPECT_EQ(s.PlaylistState, "WSMAXIMIZED");
-    EXPECT_TRUE(f.playForm().windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(f.playlistWindow().windowState() & Qt::WindowMaximized);
     EXPECT_EQ(s.PlaylistColor, 16711680u);
     EXPECT_EQ(s.PlaylistTextColor, 255u);
-    EXPECT_EQ(f.playForm().ListBox2->palette().color(QPalette::Base), QColor(0, 0, 255));
-    EXPECT_EQ(f.playForm().ListBox2->palette().color(QPalette::Text), QColor(255, 0, 0));
+    EXPECT_EQ(f.playlistWindow().trackList->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_EQ(f.playlistWindow().trackList->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_TRUE(s.ScrollNames);
     EXPECT_TRUE(s.AutoShowVideo);
     EXPECT_EQ(s.PlayType, "RANDOM");
@@ -117,14 +117,14 @@ TEST(Settings, StateNamesAndVisibilityComeFromTheLiveWindows)
                    "LEFT_PLAYLIST_WINDOW=300\nTOP_PLAYLIST_WINDOW=310\n"
                    "WIDTH_PLAYLIST_WINDOW=400\nHEIGHT_PLAYLIST_WINDOW=250\n");
     ASSERT_TRUE(f.start());
-    EXPECT_TRUE(f.playForm().isVisible());
-    EXPECT_EQ(f.playForm().size(), QSize(400, 250));
+    EXPECT_TRUE(f.playlistWindow().isVisible());
+    EXPECT_EQ(f.playlistWindow().size(), QSize(400, 250));
     EXPECT_EQ(f.state().PlaylistState, "WSFOO");
 
     // The user moves things while the player runs.
-    f.mainForm().move(40, 50);
-    f.playForm().move(60, 70);
-    f.playForm().resize(333, 222);
+    f.mainWindow().move(40, 50);
+    f.playlistWindow().move(60, 70);
+    f.playlistWindow().resize(333, 222);
     f.state().VolumeLevel = 6;
     f.stop();
 
@@ -146,7 +146,7 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         ScriptedDialogs dialogs;
         Player player({folder.dir(), folder.dir()}, boxes, engines, dialogs);
         ASSERT_TRUE(player.Start());
-        player.mainForm->close();
+        player.mainWindow->close();
         player.Shutdown();
         EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=" + QByteArray::number(run)));
     }
@@ -156,14 +156,14 @@ TEST(Settings, AFailedSettingsWriteIsReportedAndThePlaylistStillSaved)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    f.playForm().AddTrack("/music/a.mp3");
+    AddTrack(*f.player, "/music/a.mp3");
     // A folder where config.ini should be: every write of it is refused.
     QDir().mkpath(f.folder.path("config.ini"));
     f.stop();
     ASSERT_FALSE(f.boxes.Errors.isEmpty());
     EXPECT_EQ(f.boxes.Errors.first(), "Unable to write to " + f.folder.path("config.ini") + ".");
     EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/a.mp3\r\n");
-    EXPECT_FALSE(f.player->mainForm) << "the shutdown completed";
+    EXPECT_FALSE(f.player->mainWindow) << "the shutdown completed";
 }
 
 TEST(Settings, AFailedPlaylistWriteIsReportedAndTheShutdownCompletes)
@@ -178,7 +178,7 @@ TEST(Settings, AFailedPlaylistWriteIsReportedAndTheShutdownCompletes)
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot")) << f.boxes.Errors[0].toStdString();
     EXPECT_TRUE(f.folder.read("config.ini").contains("FILE_NAME_RUN=1")) << "the settings are all written";
-    EXPECT_FALSE(f.player->mainForm);
+    EXPECT_FALSE(f.player->mainWindow);
 }
 
 }  // namespace

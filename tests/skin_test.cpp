@@ -25,10 +25,10 @@ TEST(Skin, ASwitchReadsTheNumberedFileAndShowsOnTheNextTick)
     PlayerState &s = f.state();
     f.render(2, 165, 70);
     s.SkinIndex = 12;
-    f.mainForm().LoadSkin();
+    f.mainWindow().LoadSkin();
     EXPECT_EQ(s.SkinBitmap.convertToFormat(QImage::Format_RGB32), other) << "res/pl12.bmp";
     EXPECT_TRUE(f.boxes.Errors.isEmpty());
-    f.mainForm().Timer1Timer();
+    f.mainWindow().FrameTick();
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, other, {0, 300}, 530, 32));
     EXPECT_TRUE(SameBlock(f.frame(), {26, 35}, other, {68 * s.ArtIndex, 232}, 68, 68));
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, other, {470, 160}, 36, 36));
@@ -54,7 +54,7 @@ TEST_P(BadSkin, IsReportedAndTheOldSkinStaysDrawable)
     f.startStill();
     PlayerState &s = f.state();
     s.SkinIndex = 7;
-    EXPECT_FALSE(Guarded([&] { f.mainForm().LoadSkin(); }));
+    EXPECT_FALSE(Guarded([&] { f.mainWindow().LoadSkin(); }));
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains(f.folder.path("res/pl7.bmp"))) << f.boxes.Errors[0].toStdString();
     EXPECT_TRUE(f.boxes.Errors[0].contains(c.says)) << f.boxes.Errors[0].toStdString();
@@ -105,7 +105,7 @@ TEST_P(StartWithout, EndsTheStartAndWritesNothing)
     EXPECT_FALSE(f.start());
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains(f.folder.path(GetParam().file))) << f.boxes.Errors[0].toStdString();
-    EXPECT_FALSE(f.player->playForm);
+    EXPECT_FALSE(f.player->playlistWindow);
     f.player->Shutdown();
     EXPECT_EQ(f.folder.read("config.ini"), "[START]\nVOLUME=2\n");
     EXPECT_FALSE(f.folder.exists("playlist.velmot"));

@@ -11,35 +11,35 @@ TEST(Startup, WindowsComeUpWhereAndHowTheSettingsSay)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    TmainForm &main = f.mainForm();
+    MainWindow &main = f.mainWindow();
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(main.size(), QSize(530, 139));
     EXPECT_EQ(main.minimumSize(), main.maximumSize()) << "the main window cannot be resized";
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(main.pos(), QPoint(100, 100));
     EXPECT_EQ(main.windowTitle(), "velmot");
-    EXPECT_TRUE(main.Timer1.isActive());
-    EXPECT_EQ(main.Timer1.interval(), 30);
-    EXPECT_TRUE(main.Timer2.isActive());
-    EXPECT_EQ(main.Timer2.interval(), 100);
+    EXPECT_TRUE(main.frameTimer.isActive());
+    EXPECT_EQ(main.frameTimer.interval(), 30);
+    EXPECT_TRUE(main.mediaTimer.isActive());
+    EXPECT_EQ(main.mediaTimer.interval(), 100);
 
-    TplayForm &play = f.playForm();
+    PlaylistWindow &play = f.playlistWindow();
     EXPECT_FALSE(play.isVisible());
     EXPECT_EQ(play.pos(), QPoint(95, 290));
     EXPECT_EQ(play.size(), QSize(530, 320));
     EXPECT_EQ(play.windowTitle(), f.state().Texts[16]);
-    EXPECT_EQ(play.s1->text(), "Add tracks");
-    EXPECT_EQ(play.velmot1->text(), "velmot");
-    EXPECT_EQ(play.playlistoptions1->title(), f.state().Texts[32]);
-    EXPECT_EQ(play.backgroundcolor1->text(), f.state().Texts[34]);
+    EXPECT_EQ(play.addTracksAction->text(), "Add tracks");
+    EXPECT_EQ(play.mainWindowAction->text(), "velmot");
+    EXPECT_EQ(play.optionsMenu->title(), f.state().Texts[32]);
+    EXPECT_EQ(play.backgroundColorAction->text(), f.state().Texts[34]);
 
-    TcinemaForm &cinema = f.cinemaForm();
+    VideoWindow &cinema = f.videoWindow();
     EXPECT_FALSE(cinema.isVisible());
     EXPECT_EQ(cinema.pos(), QPoint(0, 0));
     EXPECT_EQ(cinema.size(), QSize(640, 480));
     EXPECT_EQ(cinema.windowTitle(), f.state().Texts[17]);
-    EXPECT_EQ(cinema.pause1->text(), f.state().Texts[24]);
-    EXPECT_EQ(cinema.fullscreen1->text(), f.state().Texts[25]);
+    EXPECT_EQ(cinema.pauseAction->text(), f.state().Texts[24]);
+    EXPECT_EQ(cinema.fullScreenAction->text(), f.state().Texts[25]);
     f.stop();
 }
 
@@ -62,16 +62,16 @@ TEST_P(StartupVisibility, TheFirstFrameTickAppliesTheSavedVisibility)
                                      .arg(c.playlistSetting)
                                      .toUtf8());
     ASSERT_TRUE(f.start());
-    EXPECT_TRUE(f.mainForm().isVisible()) << "shown when the loop starts";
-    f.mainForm().Timer1Timer();
-    EXPECT_EQ(f.mainForm().isVisible(), c.mainShownAfterTick);
-    EXPECT_EQ(f.playForm().isVisible(), c.playlistShown);
+    EXPECT_TRUE(f.mainWindow().isVisible()) << "shown when the loop starts";
+    f.mainWindow().FrameTick();
+    EXPECT_EQ(f.mainWindow().isVisible(), c.mainShownAfterTick);
+    EXPECT_EQ(f.playlistWindow().isVisible(), c.playlistShown);
     EXPECT_TRUE(f.state().StartupApplied);
 
     // Only the first tick acts.
-    f.mainForm().setVisible(!c.mainShownAfterTick);
-    f.mainForm().Timer1Timer();
-    EXPECT_EQ(f.mainForm().isVisible(), !c.mainShownAfterTick);
+    f.mainWindow().setVisible(!c.mainShownAfterTick);
+    f.mainWindow().FrameTick();
+    EXPECT_EQ(f.mainWindow().isVisible(), !c.mainShownAfterTick);
     f.stop();
 }
 
@@ -91,9 +91,9 @@ TEST(Startup, AHiddenMainWindowIsShownAgainByItsFirstTickWhenWanted)
     PlayerFixture f;
     f.folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\n");
     ASSERT_TRUE(f.start());
-    f.mainForm().hide();
-    f.mainForm().Timer1Timer();
-    EXPECT_TRUE(f.mainForm().isVisible());
+    f.mainWindow().hide();
+    f.mainWindow().FrameTick();
+    EXPECT_TRUE(f.mainWindow().isVisible());
     f.stop();
 }
 
@@ -107,7 +107,7 @@ TEST(Startup, AMissingLanguageFileEndsTheStartAndWritesNothing)
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains(f.folder.path("res/lang7.txt")))
         << f.boxes.Errors[0].toStdString();
-    EXPECT_FALSE(f.player->playForm) << "no further window is made";
+    EXPECT_FALSE(f.player->playlistWindow) << "no further window is made";
     f.player->Shutdown();
     EXPECT_EQ(f.folder.read("config.ini"), settings);
     EXPECT_EQ(f.folder.read("playlist.velmot"), "/a.mp3\r\n");
@@ -118,9 +118,9 @@ TEST(Startup, ClosingThePlaylistWindowOnlyHidesItWhileTheMainWindowShows)
     PlayerFixture f;
     f.folder.write("config.ini", "[START]\nPLAYLIST_VISIBLE=1\nMAIN_WINDOW_VISIBLE=1\n");
     ASSERT_TRUE(f.start());
-    f.playForm().close();
-    EXPECT_FALSE(f.playForm().isVisible());
-    EXPECT_FALSE(f.mainForm().IsClosed());
+    f.playlistWindow().close();
+    EXPECT_FALSE(f.playlistWindow().isVisible());
+    EXPECT_FALSE(f.mainWindow().IsClosed());
     EXPECT_FALSE(f.folder.exists("playlist.velmot"));
     f.stop();
     EXPECT_TRUE(f.folder.read("config.ini").contains("PLAYLIST_VISIBLE=0\n"));
@@ -131,12 +131,12 @@ TEST(Startup, ClosingThePlaylistWindowWithTheMainWindowHiddenEndsTheProgram)
     PlayerFixture f;
     f.folder.write("config.ini", "[START]\nPLAYLIST_VISIBLE=1\nMAIN_WINDOW_VISIBLE=0\n");
     ASSERT_TRUE(f.start());
-    f.mainForm().Timer1Timer();
-    ASSERT_FALSE(f.mainForm().isVisible());
-    f.playForm().AddTrack("/music/b.mp3");
-    f.playForm().close();
-    EXPECT_TRUE(f.mainForm().IsClosed());
-    EXPECT_FALSE(f.playForm().isVisible());
+    f.mainWindow().FrameTick();
+    ASSERT_FALSE(f.mainWindow().isVisible());
+    AddTrack(*f.player, "/music/b.mp3");
+    f.playlistWindow().close();
+    EXPECT_TRUE(f.mainWindow().IsClosed());
+    EXPECT_FALSE(f.playlistWindow().isVisible());
     EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/b.mp3\r\n");
     f.player->Shutdown();
     const QByteArray file = f.folder.read("config.ini");
@@ -148,9 +148,9 @@ TEST(Startup, TheCloseRunsOnce)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    f.mainForm().close();
-    f.playForm().AddTrack("/late.mp3");
-    f.mainForm().close();  // a second request changes nothing
+    f.mainWindow().close();
+    AddTrack(*f.player, "/late.mp3");
+    f.mainWindow().close();  // a second request changes nothing
     EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
     f.player->Shutdown();
 }
@@ -160,8 +160,8 @@ TEST(Startup, EachFrameTickCountsForTheNameScroller)
     PlayerFixture f;
     ASSERT_TRUE(f.start());
     const int before = f.state().ScrollTicks;
-    f.mainForm().Timer1Timer();
-    f.mainForm().Timer1Timer();
+    f.mainWindow().FrameTick();
+    f.mainWindow().FrameTick();
     EXPECT_EQ(f.state().ScrollTicks, before + 2);
     f.stop();
 }
@@ -171,9 +171,9 @@ TEST(Startup, AnErrorEscapingAHandlerIsShownAndTheNextEventRuns)
     PlayerFixture f;
     ASSERT_TRUE(f.start());
     bool later = false;
-    QTimer::singleShot(0, &f.mainForm(), [] { throw FileError("Unable to write to /x/config.ini"); });
-    QTimer::singleShot(0, &f.mainForm(), [] { throw IndexError(4); });
-    QTimer::singleShot(0, &f.mainForm(), [&] { later = true; });
+    QTimer::singleShot(0, &f.mainWindow(), [] { throw FileError("Unable to write to /x/config.ini"); });
+    QTimer::singleShot(0, &f.mainWindow(), [] { throw IndexError(4); });
+    QTimer::singleShot(0, &f.mainWindow(), [&] { later = true; });
     QCoreApplication::processEvents();
     EXPECT_EQ(f.boxes.Errors.join(" / ").toStdString(), "Unable to write to /x/config.ini. / List index out of bounds (4)");
     EXPECT_TRUE(later);

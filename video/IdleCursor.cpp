@@ -1,8 +1,8 @@
 #include "video/IdleCursor.h"
 
-#include "app/PlayerState.h"
+#include "app/Player.h"
 
-void UpdateIdleCursor(PlayerState &)
+void UpdateIdleCursor(Player &)
 {
     // The video window cannot go full screen yet.
 }

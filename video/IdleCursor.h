@@ -1,5 +1,5 @@
 #pragma once
-struct PlayerState;
+class Player;
 
-// Hides a still cursor over a full-screen video (frame tick, step 2).
-void UpdateIdleCursor(PlayerState &state);
+// Hides a still cursor over a full-screen video; the frame tick calls it first.
+void UpdateIdleCursor(Player &player);

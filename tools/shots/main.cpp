@@ -6,7 +6,7 @@
 #include "app/Player.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/ScriptedDialogs.h"
-#include "mainwindow/MainForm.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/SkinLayout.h"
 #include "platform/MessageBoxes.h"
 
@@ -33,7 +33,7 @@ const Hover Hovers[] = {
 void showcase(PlayerState &s)
 {
     s.CurrentFile = "/home/me/Music/Nightfall Ensemble - Lanterns Over The Harbour (live).flac";
-    s.PlayState = 1;
+    s.PlayState = PlaybackState::Playing;
     s.VolumeLevel = 5;
     s.Progress = 21;
     s.PositionDays = 163.0 / 86400;
@@ -72,14 +72,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;
     }
-    TmainForm &form = *player.mainForm;
-    form.Timer1.stop();
-    form.Timer2.stop();
+    MainWindow &form = *player.mainWindow;
+    form.frameTimer.stop();
+    form.mediaTimer.stop();
     PlayerState &s = player.State;
 
     const auto frame = [&](int screen, int x, int y) {
         showcase(s);
-        s.ActiveScreen = uint8_t(screen);
+        s.ActiveScreen = MainScreen(screen);
         s.MouseX = x;
         s.MouseY = y;
         form.RenderFrame();

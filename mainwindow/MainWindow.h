@@ -6,45 +6,36 @@
 #include <QTimer>
 #include <QWidget>
 
-class Player;
 #include <cstdint>
 #include <span>
 
+class Player;
 struct PlayerState;
-class TplayForm;
-class TcinemaForm;
 struct Piece;
+enum class MainScreen : uint8_t;
 
-class TmainForm : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int ClientWidth = 530;
     static constexpr int ClientHeight = 139;
 
-    explicit TmainForm(PlayerState &state);
-    ~TmainForm() override;
-
-    // The other two windows, known once they exist.
-    void SetWindows(TplayForm *playForm, TcinemaForm *cinemaForm);
-    // The program the window belongs to, for the commands it runs.
-    void AttachPlayer(Player *player) { player_ = player; }
-
-    // Creation: fills the state from presets, config.ini and the language file.
-    // Throws when start-up cannot complete.
-    void FormCreate();
-    // Shutdown: visibility and playlist at the close, the rest at destruction.
-    void FormClose();
-    void FormDestroy();
+    // Fills the state from presets, config.ini and the language file, places
+    // the window and reads the skin; the timers run from here on. Throws when
+    // the player cannot start.
+    explicit MainWindow(Player &player);
+    ~MainWindow() override;
 
     // Closes the main window as its close box would, which ends the program.
     void RequestClose();
     bool IsClosed() const { return closed_; }
 
     // One frame tick and one media tick.
-    void Timer1Timer();
-    void Timer2Timer();
+    void FrameTick();
+    void MediaTick();
+    void StopTimers();
 
-    // The steps of a frame tick, in order.
+    // Steps of the frame tick.
     void ApplyStartupVisibility();
     void SlideStep();
     void RenderFrame();
@@ -52,6 +43,8 @@ public:
     // The frame and slide bitmaps with their canvases, the skin, the about
     // image and the text colour; throws FileError when an image cannot be read.
     void CreateBitmaps();
+    // At shutdown: the canvases end and the frame and skin go.
+    void ReleaseBitmaps();
     // Reads the skin of SkinIndex; on an error the previous skin stays.
     void LoadSkin();
     // The finished frame goes to the window in one piece.
@@ -64,13 +57,14 @@ public:
     void DrawSettingsScreen();
 
     // Begins the slide to `target`, whose background starts at `sourceRow` of `source`.
-    void StartSlide(uint8_t target, const QImage &source, int sourceRow);
+    void StartSlide(MainScreen target, const QImage &source, int sourceRow);
     void DrawSlideFrame();
 
-    void FormMouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    // The pointer moved over the client area; the next frame draws the hover looks.
+    void PointerMoved(int x, int y);
 
-    QTimer Timer1;  // 30 ms frame timer
-    QTimer Timer2;  // 100 ms media timer
+    QTimer frameTimer;  // 30 ms: the frame tick
+    QTimer mediaTimer;  // 100 ms: the media tick
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -82,8 +76,8 @@ private:
     void DrawWords(const Piece &piece);
     void SetTextColor(const QColor &color);
 
+    Player &player_;
     PlayerState &State;
-    Player *player_ = nullptr;
     // FrameBitmap's canvas keeps its drawing settings (face, text colour,
     // source mode) for the whole run, so a tick only draws.
     QPainter Canvas;
@@ -91,7 +85,5 @@ private:
     QPen blackPen_{Qt::black, 1};
     QPainter SlideCanvas;
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
-    TplayForm *playForm_ = nullptr;
-    TcinemaForm *cinemaForm_ = nullptr;
     bool closed_ = false;
 };

@@ -1,4 +1,4 @@
-#include "playlist/TrackLists.h"
+#include "playlist/NameListModel.h"
 
 #include "playlist/PathNames.h"
 
@@ -11,19 +11,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_)
         return QVariant();
-    return ShownText(DisplayName(paths_.Items[index.row()]));
-}
-
-void NameListModel::BeginAppend(int count)
-{
-    Publish();
-    beginInsertRows(QModelIndex(), shown_, shown_ + count - 1);
-}
-
-void NameListModel::EndAppend()
-{
-    shown_ = int(paths_.Items.size());
-    endInsertRows();
+    return ShownText(DisplayName(tracks_[index.row()]));
 }
 
 void NameListModel::BeginRemove(int row)
@@ -34,19 +22,19 @@ void NameListModel::BeginRemove(int row)
 
 void NameListModel::EndRemove()
 {
-    shown_ = int(paths_.Items.size());
+    shown_ = int(tracks_.size());
     endRemoveRows();
 }
 
 void NameListModel::EndReset()
 {
-    shown_ = int(paths_.Items.size());
+    shown_ = int(tracks_.size());
     endResetModel();
 }
 
 void NameListModel::Publish()
 {
-    const int size = int(paths_.Items.size());
+    const int size = int(tracks_.size());
     if (shown_ >= size) return;
     beginInsertRows(QModelIndex(), shown_, size - 1);
     shown_ = size;

@@ -1,0 +1,5 @@
+#pragma once
+// Commands that show or hide a whole window.
+class Player;
+
+void ToggleMainWindow(Player &player);

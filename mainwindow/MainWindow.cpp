@@ -1,0 +1,134 @@
+#include "mainwindow/MainWindow.h"
+
+#include "app/Language.h"
+#include "app/Player.h"
+#include "app/Settings.h"
+#include "platform/IniFile.h"
+#include "playback/Monitor.h"
+#include "playback/Navigation.h"
+#include "system/SleepTimer.h"
+#include "video/IdleCursor.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <chrono>
+
+MainWindow::MainWindow(Player &player)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      player_(player), State(player.State)
+{
+    setWindowTitle(QStringLiteral("velmot"));
+    setFixedSize(ClientWidth, ClientHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Hover looks follow the pointer without a button held.
+    setMouseTracking(true);
+    frameTimer.setInterval(30);
+    mediaTimer.setInterval(100);
+    connect(&frameTimer, &QTimer::timeout, this, &MainWindow::FrameTick);
+    connect(&mediaTimer, &QTimer::timeout, this, &MainWindow::MediaTick);
+
+    // Both timers run from here on; ticks arrive once events are processed.
+    frameTimer.start();
+    mediaTimer.start();
+
+    const auto seed = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    State.Rng.seed(static_cast<std::mt19937::result_type>(seed));
+
+    State.LaunchCount = 0;
+    State.LastResult = 1;
+    State.CurrentFile.clear();
+    State.SkinIndex = 1;
+    State.PlayType = PlayTypeCircle;
+    State.ArtIndex = uint8_t(Random(State, 4));
+    State.VolumeLevel = 4;
+    State.Progress = 0;
+    State.ActiveScreen = MainScreen::Player;
+    State.MainLeft = 100;
+    State.MainTop = 100;
+    State.StartupApplied = false;
+
+    // AppDir and ConfigDir are set by the player (the program's folder).
+    State.Ini = std::make_unique<IniFile>(State.ConfigDir + QStringLiteral("config.ini"));
+    ReadMainSettings(State);
+    LoadLanguage(State);
+
+    setFixedSize(ClientWidth, ClientHeight);
+    move(State.MainLeft, State.MainTop);
+
+    ReadPlaylistWindowSettings(State, pos());
+    CreateBitmaps();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::FrameTick()
+{
+    State.ScrollTicks += 1;
+    UpdateIdleCursor(player_);
+    SkipFailed(player_);
+    ApplyStartupVisibility();
+    SlideStep();
+    SleepCountdown(player_);
+    RenderFrame();
+}
+
+void MainWindow::MediaTick()
+{
+    MonitorPlayback(player_);
+}
+
+void MainWindow::StopTimers()
+{
+    frameTimer.stop();
+    mediaTimer.stop();
+}
+
+void MainWindow::ApplyStartupVisibility()
+{
+    if (State.StartupApplied) return;
+    bool wanted = isVisible();
+    if (State.MainVisibleSetting == 0) wanted = false;
+    else if (State.MainVisibleSetting == 1) wanted = true;
+    // Never hide the last visible window: the player could then only be killed.
+    if (!wanted && !player_.PlaylistWindowShown()) wanted = isVisible();
+    if (wanted != isVisible()) setVisible(wanted);
+    State.StartupApplied = true;
+}
+
+void MainWindow::paintEvent(QPaintEvent *)
+{
+    // Only finished frames are ever drawn here; PresentFrame asks for them.
+    QPainter painter(this);
+    if (State.FrameBitmap.isNull()) painter.fillRect(rect(), Qt::white);
+    else painter.drawImage(0, 0, State.FrameBitmap);
+}
+
+void MainWindow::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    PointerMoved(at.x(), at.y());
+}
+
+void MainWindow::PointerMoved(int x, int y)
+{
+    State.MouseX = x;
+    State.MouseY = y;
+}
+
+void MainWindow::RequestClose()
+{
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    if (closed_) return;
+    closed_ = true;
+    player_.SaveAtClose();
+    QCoreApplication::quit();
+}

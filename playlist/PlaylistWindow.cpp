@@ -1,0 +1,340 @@
+#include "playlist/PlaylistWindow.h"
+
+#include "app/ErrorReport.h"
+#include "app/Errors.h"
+#include "app/Player.h"
+#include "app/Settings.h"
+#include "app/WindowCommands.h"
+#include "playback/Navigation.h"
+#include "playback/PlaybackControl.h"
+#include "platform/UserDialogs.h"
+#include "playlist/NameListModel.h"
+#include "playlist/PlaylistCommands.h"
+#include "playlist/TrackImport.h"
+#include "playlist/Tracks.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QColor FromColorRef(ColorRef c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+ColorRef ToColorRef(const QColor &c)
+{
+    return ColorRef(c.red()) | ColorRef(c.green()) << 8 | ColorRef(c.blue()) << 16;
+}
+
+// The local files and folders of a drop, as the bytes of their names, in the
+// order the drop lists them.
+QList<QByteArray> DroppedPaths(const QMimeData *data)
+{
+    QList<QByteArray> paths;
+    if (!data) return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        // The encoded form keeps names that are not valid UTF-8 byte for byte.
+        paths.append(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+    }
+    return paths;
+}
+}  // namespace
+
+PlaylistWindow::PlaylistWindow(Player &player)
+    : QWidget(nullptr, Qt::Window), player_(player), State(player.State)
+{
+    setWindowTitle(QStringLiteral("playlist"));
+    setGeometry(226, 524, 234, 167);
+
+    nameModel = new NameListModel(State.Tracks, this);
+    trackList = new QListView(this);
+    trackList->setModel(nameModel);
+    trackList->setFrameShape(QFrame::NoFrame);
+    trackList->setUniformItemSizes(true);
+    trackList->setSelectionMode(QAbstractItemView::SingleSelection);
+    trackList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    trackList->setContextMenuPolicy(Qt::CustomContextMenu);
+    trackList->installEventFilter(this);
+
+    contextMenu = new QMenu(this);
+    addTracksAction = contextMenu->addAction(QStringLiteral("add tracks"));
+    deleteTrackAction = contextMenu->addAction(QStringLiteral("del treck"));
+    savePlaylistAction = contextMenu->addAction(QStringLiteral("save playlist"));
+    loadPlaylistAction = contextMenu->addAction(QStringLiteral("load playlist"));
+    sortAction = contextMenu->addAction(QStringLiteral("playlist sorted"));
+    mixAction = contextMenu->addAction(QStringLiteral("playlist mix"));
+    clearAction = contextMenu->addAction(QStringLiteral("clear playlist"));
+    mainWindowAction = contextMenu->addAction(QStringLiteral("velmot"));
+    mainWindowAction->setCheckable(true);
+    mainWindowAction->setChecked(true);
+    optionsMenu = contextMenu->addMenu(QStringLiteral("playlist options"));
+    textColorAction = optionsMenu->addAction(QStringLiteral("text color"));
+    backgroundColorAction = optionsMenu->addAction(QStringLiteral("playlist color"));
+    connect(trackList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { contextMenu->popup(trackList->viewport()->mapToGlobal(at)); });
+    ConnectCommands();
+
+    setAcceptDrops(true);
+    const int32_t visible = ReadPlaylistVisible(State);
+    if (visible == 0) setVisible(false);
+    else if (visible == 1) setVisible(true);
+
+    ApplyColors();
+    resize(State.PlaylistWidth, State.PlaylistHeight);
+    move(State.PlaylistLeft, State.PlaylistTop);
+
+    if (State.PlaylistState == "WSMINIMIZED") setWindowState(Qt::WindowMinimized);
+    else if (State.PlaylistState == "WSMAXIMIZED") setWindowState(Qt::WindowMaximized);
+    else if (State.PlaylistState == "WSNORMAL") setWindowState(Qt::WindowNoState);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(trackList);
+}
+
+PlaylistWindow::~PlaylistWindow() = default;
+
+void PlaylistWindow::ConnectCommands()
+{
+    // An error a command throws is shown in the error box, as for every handler.
+    const auto run = [this](QAction *action, std::function<void()> command, QKeySequence key = {}) {
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            // Through the window, the shortcuts work whether the menu is open or not.
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [command] { Guarded(command); });
+    };
+    Player &p = player_;
+    run(addTracksAction, [&p] { AddTracksDialog(p); }, QKeySequence(Qt::Key_Insert));
+    run(deleteTrackAction, [&p] { DeleteSelectedTrack(p); }, QKeySequence(Qt::Key_Delete));
+    run(savePlaylistAction, [&p] { SavePlaylistDialog(p); }, QKeySequence(Qt::SHIFT | Qt::Key_F2));
+    run(loadPlaylistAction, [&p] { LoadPlaylistDialog(p); }, QKeySequence(Qt::SHIFT | Qt::Key_Insert));
+    run(sortAction, [&p] { SortPlaylist(p); }, QKeySequence(Qt::Key_F5));
+    run(mixAction, [&p] { MixPlaylist(p); }, QKeySequence(Qt::Key_F6));
+    run(clearAction, [&p] { ClearPlaylist(p); }, QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    run(mainWindowAction, [this] { MainWindowItemClicked(); });
+    run(textColorAction, [this] { ChooseTextColor(); });
+    run(backgroundColorAction, [this] { ChooseBackgroundColor(); });
+    // The menu names the Ctrl key beside the main window's item. Pressed, the
+    // key carries its own modifier and so matches no shortcut; the list's key
+    // handler acts on it.
+    mainWindowAction->setShortcut(QKeySequence(Qt::Key_Control));
+    mainWindowAction->setShortcutContext(Qt::WidgetShortcut);
+    connect(contextMenu, &QMenu::aboutToShow, this, &PlaylistWindow::MenuAboutToShow);
+
+    connect(trackList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (selectingDepth_ == 0) Guarded([&] { SelectionChangedByUser(); });
+    });
+    connect(trackList, &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded([&] { TrackDoubleClicked(); }); });
+}
+
+void PlaylistWindow::ApplyColors()
+{
+    QPalette p = trackList->palette();
+    p.setColor(QPalette::Base, FromColorRef(State.PlaylistColor));
+    p.setColor(QPalette::Text, FromColorRef(State.PlaylistTextColor));
+    trackList->setPalette(p);
+}
+
+void PlaylistWindow::SetCaptions(const InterfaceTexts &texts)
+{
+    addTracksAction->setText(texts[Text::AddTracksItem]);
+    deleteTrackAction->setText(texts[Text::DeleteTrackItem]);
+    savePlaylistAction->setText(texts[Text::SavePlaylist]);
+    loadPlaylistAction->setText(texts[Text::LoadPlaylistItem]);
+    sortAction->setText(texts[Text::SortItem]);
+    mixAction->setText(texts[Text::MixItem]);
+    clearAction->setText(texts[Text::ClearItem]);
+    mainWindowAction->setText(QStringLiteral("velmot"));
+    optionsMenu->setTitle(texts[Text::OptionsMenu]);
+    textColorAction->setText(texts[Text::TextColorItem]);
+    backgroundColorAction->setText(texts[Text::BackgroundColorItem]);
+    setWindowTitle(texts[Text::PlaylistCaption]);
+}
+
+QByteArray PlaylistWindow::StateName() const
+{
+    if (windowState() & Qt::WindowMinimized) return "WSMINIMIZED";
+    if (windowState() & Qt::WindowMaximized) return "WSMAXIMIZED";
+    return "WSNORMAL";
+}
+
+// ---- The list as the operations see it
+
+void PlaylistWindow::ReplacingTracks(const std::function<void()> &replace)
+{
+    SelectingByCommand quiet(*this);
+    nameModel->BeginReset();
+    replace();
+    nameModel->EndReset();
+}
+
+void PlaylistWindow::RemovingTrack(int row, const std::function<void()> &remove)
+{
+    SelectingByCommand quiet(*this);
+    nameModel->BeginRemove(row);
+    remove();
+    nameModel->EndRemove();
+}
+
+void PlaylistWindow::TracksAppended()
+{
+    nameModel->Publish();
+}
+
+void PlaylistWindow::ShowSelectedTrack()
+{
+    SelectingByCommand quiet(*this);
+    nameModel->Publish();
+    QItemSelectionModel *selection = trackList->selectionModel();
+    if (State.SelectedTrack >= 0) {
+        const QModelIndex index = nameModel->index(State.SelectedTrack);
+        selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        trackList->scrollTo(index);
+    } else {
+        selection->clear();
+    }
+}
+
+int PlaylistWindow::SelectedRow() const
+{
+    const QModelIndexList selected = trackList->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+// ---- Mouse, keys and menu
+
+void PlaylistWindow::SelectionChangedByUser()
+{
+    const int selected = SelectedRow();
+    // A list box keeps its selection against the user; so does this one.
+    if (selected < 0) {
+        SelectCurrentTrack(player_);
+        return;
+    }
+    State.CurrentIndex = selected;
+    State.SelectedTrack = State.CurrentIndex;
+}
+
+void PlaylistWindow::TrackDoubleClicked()
+{
+    if (State.CurrentIndex < 0 || State.CurrentIndex >= State.Tracks.size()) throw IndexError(State.CurrentIndex);
+    const QByteArray &p = State.Tracks[State.CurrentIndex];
+    const bool playingThis = p == State.CurrentFile && State.PlayState == PlaybackState::Playing;
+    // A playing stream is not stopped by a double click.
+    if (playingThis && IsStreamUrl(p)) return;
+    if (playingThis) {
+        StopPlayback(player_);
+        State.Progress = 0;
+        return;
+    }
+    PlayTrackFromStart(player_, SelectedRow());
+}
+
+void PlaylistWindow::ListKeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Control:
+        ToggleMainWindow(player_);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:  // the same key with Shift
+        LowerVolume(player_);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // the "=/+" key, unshifted
+        RaiseVolume(player_);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const int row = SelectedRow();
+        if (row < 0 || row > State.Tracks.size() - 1) return;
+        if (State.PlayState == PlaybackState::Playing) {
+            if (State.CurrentIndex < 0 || State.CurrentIndex >= State.Tracks.size())
+                throw IndexError(State.CurrentIndex);
+            if (State.Tracks[State.CurrentIndex] == State.CurrentFile) {
+                StopPlayback(player_);
+                return;
+            }
+        }
+        PlayTrackFromStart(player_, row);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool PlaylistWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == trackList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        Guarded([&] { ListKeyDown(key); });
+        // The list's own keys (arrows, paging, first letters) still move the selection.
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlaylistWindow::MainWindowItemClicked()
+{
+    ToggleMainWindow(player_);
+    mainWindowAction->setChecked(player_.MainWindowShown());
+}
+
+void PlaylistWindow::MenuAboutToShow()
+{
+    mainWindowAction->setChecked(player_.MainWindowShown());
+}
+
+void PlaylistWindow::ChooseTextColor()
+{
+    const std::optional<QColor> chosen = player_.Dialogs.ChooseColor();
+    if (!chosen) return;
+    State.PlaylistTextColor = ToColorRef(*chosen);
+    ApplyColors();
+}
+
+void PlaylistWindow::ChooseBackgroundColor()
+{
+    const std::optional<QColor> chosen = player_.Dialogs.ChooseColor();
+    if (!chosen) return;
+    State.PlaylistColor = ToColorRef(*chosen);
+    ApplyColors();
+    // The whole list, not only the rows that change, in the new colour at once.
+    trackList->viewport()->repaint();
+}
+
+void PlaylistWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void PlaylistWindow::dropEvent(QDropEvent *event)
+{
+    const QList<QByteArray> paths = DroppedPaths(event->mimeData());
+    // The drop is finished with the sender before the import starts: a scan
+    // may take long, and the file manager should not wait for it.
+    event->acceptProposedAction();
+    QMetaObject::invokeMethod(
+        this, [this, paths] { Guarded([&] { ImportDrop(player_, paths); }); }, Qt::QueuedConnection);
+}
+
+void PlaylistWindow::closeEvent(QCloseEvent *event)
+{
+    // Closing the last visible window ends the player; otherwise only hide.
+    if (!player_.MainWindowShown()) player_.CloseProgram();
+    event->ignore();
+    hide();
+}

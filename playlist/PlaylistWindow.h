@@ -1,0 +1,70 @@
+#pragma once
+// The playlist window: the list of track names filling the window, its
+// pop-up menu, and the drops it accepts.
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QListView;
+class QMenu;
+class NameListModel;
+class Player;
+struct InterfaceTexts;
+struct PlayerState;
+
+class PlaylistWindow : public QWidget {
+    Q_OBJECT
+public:
+    // Placed, sized and coloured from the settings the main window has read.
+    explicit PlaylistWindow(Player &player);
+    ~PlaylistWindow() override;
+
+    void SetCaptions(const InterfaceTexts &texts);
+    // The window state as the settings file names it.
+    QByteArray StateName() const;
+
+    // The list as the player's operations see it.
+    void ReplacingTracks(const std::function<void()> &replace);
+    void RemovingTrack(int row, const std::function<void()> &remove);
+    void TracksAppended();
+    void ShowSelectedTrack();
+    int SelectedRow() const;  // -1 when nothing is selected
+
+    // Mouse, keys and menu of the list.
+    void SelectionChangedByUser();
+    void TrackDoubleClicked();
+    void ListKeyDown(int key);  // a Qt::Key; the modifiers play no part
+    void MainWindowItemClicked();
+    void MenuAboutToShow();
+    void ChooseTextColor();
+    void ChooseBackgroundColor();
+
+    QListView *trackList;
+    NameListModel *nameModel;  // trackList's rows
+
+    QMenu *contextMenu;
+    QAction *addTracksAction, *deleteTrackAction, *savePlaylistAction, *loadPlaylistAction, *sortAction,
+        *mixAction, *clearAction, *mainWindowAction;
+    QMenu *optionsMenu;
+    QAction *textColorAction, *backgroundColorAction;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void ApplyColors();
+    void ConnectCommands();
+
+    Player &player_;
+    PlayerState &State;
+    // Held while a command changes the selection, which is no click of the user.
+    struct SelectingByCommand {
+        explicit SelectingByCommand(PlaylistWindow &window) : window_(window) { ++window_.selectingDepth_; }
+        ~SelectingByCommand() { --window_.selectingDepth_; }
+        PlaylistWindow &window_;
+    };
+    int selectingDepth_ = 0;
+};
