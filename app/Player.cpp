@@ -98,6 +98,11 @@ void Player::Shutdown()
     mainWindow.reset();
 }
 
+bool Player::Closed() const
+{
+    return mainWindow && mainWindow->IsClosed();
+}
+
 // ---- What the operations need of the windows
 
 void Player::ReplacingTracks(const std::function<void()> &replace)

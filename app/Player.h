@@ -38,6 +38,8 @@ public:
     void SaveAtClose();
     // Writes the remaining settings and lets go of the media and the windows, last made first.
     void Shutdown();
+    // The main window was closed: the program ends.
+    bool Closed() const;
 
     PlayerState State;
 

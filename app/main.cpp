@@ -1,5 +1,4 @@
 #include "app/Player.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/SignalWatcher.h"
@@ -85,7 +84,7 @@ int main(int argc, char **argv)
     if (endRequested) player.CloseProgram();
 
     // Closed already during the start (in a scan): the loop would never end.
-    if (!player.mainWindow->IsClosed()) app.exec();
+    if (!player.Closed()) app.exec();
     player.Shutdown();
     return 0;
 }

@@ -72,9 +72,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;
     }
-    MainWindow &form = *player.mainWindow;
-    form.frameTimer.stop();
-    form.mediaTimer.stop();
+    MainWindow &window = *player.mainWindow;
+    window.frameTimer.stop();
+    window.mediaTimer.stop();
     PlayerState &s = player.State;
 
     const auto frame = [&](int screen, int x, int y) {
@@ -82,13 +82,13 @@ int main(int argc, char **argv)
         s.ActiveScreen = MainScreen(screen);
         s.MouseX = x;
         s.MouseY = y;
-        form.RenderFrame();
+        window.RenderFrame();
         return s.FrameBitmap.copy();
     };
     constexpr int Gap = 6;
     for (int skin = 1; skin <= s.SkinCount; ++skin) {
         s.SkinIndex = skin;
-        form.LoadSkin();
+        window.LoadSkin();
         QImage sheet(FrameWidth, 4 * FrameHeight + 3 * Gap, QImage::Format_RGB32);
         sheet.fill(Qt::white);
         QPainter p(&sheet);
@@ -109,7 +109,7 @@ int main(int argc, char **argv)
             all.save(out + QStringLiteral("skin%1-screen%2-hover.png").arg(skin).arg(screen));
         }
     }
-    form.close();
+    window.close();
     player.Shutdown();
     return 0;
 }
