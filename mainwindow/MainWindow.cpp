@@ -130,5 +130,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (closed_) return;
     closed_ = true;
     player_.SaveAtClose();
-    QCoreApplication::quit();
+    // Not quit(): that asks every shown window to close first, and the
+    // playlist and video windows only hide, which would keep the program on.
+    QCoreApplication::exit(0);
 }

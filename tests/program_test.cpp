@@ -1,5 +1,6 @@
 // The real program, copied with its res/ to a fresh folder, started on the
 // display and ended the way a desktop ends it.
+#include "MediaFiles.h"
 #include "TestFolder.h"
 
 #include <QProcess>
@@ -102,6 +103,19 @@ TEST_F(Program, AFirstRunCreatesBothFiles)
         << config.toStdString();
     EXPECT_EQ(config.count('\n'), 23) << "two sections and 21 keys";
     EXPECT_EQ(folder.read("playlist.velmot"), QByteArray());
+}
+
+// The playlist and video windows only hide when asked to close: with both
+// shown they must not hold the program open when the desktop ends it.
+TEST_F(Program, SigtermEndsThePlayerWhileAllThreeWindowsShow)
+{
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=1\n");
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
+    const QByteArray clip = QFile::encodeName(folder.path("clip.avi"));
+
+    EXPECT_EQ(runAndSignal(SIGTERM, {folder.path("clip.avi")}), 0) << output.toStdString();
+    EXPECT_EQ(folder.read("playlist.velmot"), clip + "\r\n");
+    EXPECT_TRUE(folder.read("config.ini").contains("PLAYLIST_VISIBLE=1\n"));
 }
 
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
