@@ -98,7 +98,7 @@ struct PlayerState {
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window
-    PlaybackState PlayState = PlaybackState::Stopped;
+    PlaybackState PlayState = PlaybackState::Stopped;  // written by the play, pause and stop commands
     double Duration = 0;                 // seconds, length of the current media (0 unknown)
     double Position = 0;                 // seconds, playback position
     double DurationDays = 0;             // Duration / 86400, for display
@@ -108,7 +108,7 @@ struct PlayerState {
 
     // --- The playlist, its cursor and play order ---
     QList<QByteArray> Tracks;            // paths or stream addresses (bytes), in playing order; the list window shows them
-    int32_t SelectedTrack = -1;          // the row selected in the list window, -1 for none; written with it
+    int32_t SelectedTrack = -1;          // the row selected in the list window, -1 for none; set with the selection
     int32_t CurrentIndex = 0;            // the track the play commands start; may lie outside Tracks
     QByteArray CurrentFile;              // path or stream address the play commands act on (bytes)
     int32_t PlayingIndex = 0;            // index of the track last started; previous/next count from it
