@@ -26,8 +26,9 @@ Locations LocateFolders(const QString &programDir)
     return where;
 }
 
-Player::Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines, UserDialogs &dialogs)
-    : Boxes(boxes), Engines(engines), Dialogs(dialogs)
+Player::Player(const Locations &where, const Services &services)
+    : Boxes(services.boxes), Engines(services.engines), Dialogs(services.dialogs), Pointer(services.pointer),
+      Saver(services.screenSaver)
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;

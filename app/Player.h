@@ -10,6 +10,8 @@
 
 class MediaEngineFactory;
 class MessageBoxes;
+class PointerPosition;
+class ScreenSaver;
 class UserDialogs;
 class MainWindow;
 class PlaylistWindow;
@@ -25,9 +27,19 @@ struct Locations {
 // <prefix>/share/velmot/ and keeps settings in $XDG_CONFIG_HOME/velmot/.
 Locations LocateFolders(const QString &programDir);
 
+// The services of the desktop the player is given: the real ones in the
+// program, fakes where a test must not touch the real thing.
+struct Services {
+    MessageBoxes &boxes;
+    MediaEngineFactory &engines;
+    UserDialogs &dialogs;
+    PointerPosition &pointer;
+    ScreenSaver &screenSaver;
+};
+
 class Player final : public PlayerWindows {
 public:
-    Player(const Locations &where, MessageBoxes &boxes, MediaEngineFactory &engines, UserDialogs &dialogs);
+    Player(const Locations &where, const Services &services);
     ~Player() override;
 
     // Makes the windows, loads the playlist and shows the main window. False
@@ -47,6 +59,8 @@ public:
     MessageBoxes &Boxes;
     MediaEngineFactory &Engines;
     UserDialogs &Dialogs;
+    PointerPosition &Pointer;
+    ScreenSaver &Saver;
 
     // The files, folders and playlists the program was started with, as bytes.
     QList<QByteArray> Arguments;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 
 class IniFile;
@@ -160,12 +161,15 @@ struct PlayerState {
 
     // --- Video window ---
     bool AutoShowVideo = true;           // show the video window when a media with a picture opens
-    bool FullScreen = false;
-    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;  // bounds before full screen
-    bool CursorShown = true;             // the player has not hidden the mouse cursor
-    int32_t IdleTicks = 0;
-    int32_t IdleX = 0, IdleY = 0;        // cursor position at the last idle check
-    int32_t LastCursorX = 0, LastCursorY = 0;  // cursor position at the last tick while hidden
+    bool FullScreen = false;             // written only by the video window's full-screen switch; kept while hidden
+    // The window's outer bounds (frame included) in screen pixels before full screen.
+    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
+    bool FullScreenHoldsSaver = false;   // full screen came by a double-click or the menu: the screen saver is held off
+    std::optional<uint32_t> ScreenSaverHold;  // the desktop's cookie while the hold is taken
+    bool CursorShown = true;             // the player has not hidden the mouse cursor over the video
+    int32_t IdleTicks = 0;               // frame ticks since the last idle check, 0-50
+    int32_t IdleX = 0, IdleY = 0;        // pointer position at the last idle check
+    int32_t LastCursorX = 0, LastCursorY = 0;  // pointer position at the last tick while hidden
 
     // --- Sleep timer ---
     bool SleepActive = false;

@@ -1,6 +1,8 @@
 #include "app/Player.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
+#include "platform/PointerPosition.h"
+#include "platform/ScreenSaver.h"
 #include "platform/SignalWatcher.h"
 #include "platform/UserDialogs.h"
 
@@ -61,7 +63,10 @@ int main(int argc, char **argv)
     QtMessageBoxes boxes;
     MpvEngineFactory engines;
     QtUserDialogs dialogs;
-    Player player(LocateFolders(QCoreApplication::applicationDirPath()), boxes, engines, dialogs);
+    QtPointerPosition pointer;
+    DBusScreenSaver screenSaver;
+    Player player(LocateFolders(QCoreApplication::applicationDirPath()),
+                  Services{boxes, engines, dialogs, pointer, screenSaver});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
 

@@ -5,6 +5,8 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PointerPosition.h"
+#include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 
 #include <QApplication>
@@ -37,13 +39,15 @@ struct BenchPlayer {
     FakeMediaEngineFactory fakeEngines;
     MediaEngineFactory *engines = &fakeEngines;  // a benchmark may put the real engine here
     ScriptedDialogs dialogs;
+    FakePointerPosition pointer;
+    FakeScreenSaver screenSaver;
     std::unique_ptr<Player> player;
     const QString root = makeFolder(dir);
 
     // Starts the windows with the timers stopped: the benchmark drives them.
     void start()
     {
-        player = std::make_unique<Player>(Locations{root, root}, boxes, *engines, dialogs);
+        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver});
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
         player->mainWindow->frameTimer.stop();
         player->mainWindow->mediaTimer.stop();

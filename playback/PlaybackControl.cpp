@@ -111,6 +111,12 @@ void PausePlayback(Player &player)
     s.PlayState = PlaybackState::Paused;
 }
 
+void PauseOrResume(Player &player)
+{
+    if (player.State.PlayState == PlaybackState::Paused) PlayCurrent(player, Streams::Refused);
+    else PausePlayback(player);
+}
+
 void StopPlayback(Player &player)
 {
     PlayerState &s = player.State;

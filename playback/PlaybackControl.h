@@ -17,6 +17,9 @@ void OpenMedia(Player &player);
 void PlayCurrent(Player &player, Streams streams);
 void PlayCurrent(Player &player);  // streams accepted
 void PausePlayback(Player &player);
+// The video window's Space and pause item: resumes a paused track (streams
+// refused), else pauses, from a stop too.
+void PauseOrResume(Player &player);
 void StopPlayback(Player &player);
 // Seeks to a progress-bar cell, 1 to 50, and plays from there.
 void SeekToCell(Player &player, int32_t cell);

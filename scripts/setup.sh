@@ -9,6 +9,7 @@ VELMOT_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg fonts-dejavu-core libgl1-mesa-dri
+  dbus-daemon openbox x11-utils
 )
 
 velmot_install_missing() {

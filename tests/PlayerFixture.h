@@ -5,6 +5,8 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PointerPosition.h"
+#include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 #include "playlist/DefaultPlaylist.h"
 #include "playlist/NameListModel.h"
@@ -23,13 +25,17 @@ struct PlayerFixture {
     FakeMediaEngineFactory fakeEngines;
     MediaEngineFactory *engines = &fakeEngines;  // a test may put the real engine here
     ScriptedDialogs dialogs;
+    FakePointerPosition pointer;  // where the mouse pointer is
+    FakeScreenSaver screenSaver;
+    ScreenSaver *saver = &screenSaver;  // a test may put the real service here
     QList<QByteArray> arguments;  // the command line the player starts with
     std::unique_ptr<Player> player;
 
     // Starts the player as the program does; false when start-up stopped.
     bool start()
     {
-        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()}, boxes, *engines, dialogs);
+        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()},
+                                          Services{boxes, *engines, dialogs, pointer, *saver});
         player->Arguments = arguments;
         return player->Start();
     }

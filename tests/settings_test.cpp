@@ -144,7 +144,9 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         RecordingMessageBoxes boxes;
         FakeMediaEngineFactory engines;
         ScriptedDialogs dialogs;
-        Player player({folder.dir(), folder.dir()}, boxes, engines, dialogs);
+        FakePointerPosition pointer;
+        FakeScreenSaver screenSaver;
+        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver});
         ASSERT_TRUE(player.Start());
         player.mainWindow->close();
         player.Shutdown();

@@ -1,5 +1,6 @@
 #pragma once
 class Player;
 
-// Hides a still cursor over a full-screen video; the frame tick calls it first.
+// Hides a pointer left still over a full-screen picture, and shows it again
+// at once when it moves or the picture goes. The frame tick calls it first.
 void UpdateIdleCursor(Player &player);

@@ -1,11 +1,17 @@
 #include "video/VideoWindow.h"
 
+#include "app/ErrorReport.h"
 #include "app/Player.h"
+#include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
+#include "platform/ScreenSaver.h"
 #include "platform/VideoPanel.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -17,11 +23,26 @@ VideoWindow::VideoWindow(Player &player) : QWidget(nullptr, Qt::Window), player_
     setPalette(p);
     setAutoFillBackground(true);
 
+    // Keys take one route: the window's own handler. The picture takes no
+    // focus, and the menu's shortcuts only name their keys, so Space and
+    // Enter act once wherever the pointer is.
+    setFocusPolicy(Qt::StrongFocus);
     videoPanel = new VideoPanel(this);
+    videoPanel->setFocusPolicy(Qt::NoFocus);
     videoPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    videoPanel->installEventFilter(this);
     contextMenu = new QMenu(this);
     pauseAction = contextMenu->addAction(QStringLiteral("pause"));
     fullScreenAction = contextMenu->addAction(QStringLiteral("full-screen"));
+    for (QAction *action : {pauseAction, fullScreenAction}) {
+        action->setCheckable(true);
+        action->setShortcutContext(Qt::WidgetShortcut);
+    }
+    pauseAction->setShortcut(QKeySequence(Qt::Key_Space));
+    fullScreenAction->setShortcut(QKeySequence(Qt::Key_Return));
+    connect(pauseAction, &QAction::triggered, this, [this] { Guarded([&] { PauseOrResume(player_); }); });
+    connect(fullScreenAction, &QAction::triggered, this, [this] { Guarded([&] { PictureDoubleClicked(); }); });
+    connect(contextMenu, &QMenu::aboutToShow, this, &VideoWindow::MenuAboutToShow);
     connect(videoPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { contextMenu->popup(videoPanel->mapToGlobal(at)); });
 
@@ -35,13 +56,138 @@ VideoWindow::VideoWindow(Player &player) : QWidget(nullptr, Qt::Window), player_
     SetCaptions(State.Texts);
 }
 
-VideoWindow::~VideoWindow() = default;
+VideoWindow::~VideoWindow()
+{
+    // The program ends: the screen saver is the user's again.
+    if (State.ScreenSaverHold) player_.Saver.UnInhibit(*State.ScreenSaverHold);
+    State.ScreenSaverHold.reset();
+}
 
 void VideoWindow::SetCaptions(const InterfaceTexts &texts)
 {
     pauseAction->setText(texts[Text::PauseItem]);
     fullScreenAction->setText(texts[Text::FullScreenItem]);
     setWindowTitle(texts[Text::VideoCaption]);
+}
+
+void VideoWindow::ToggleFullScreen(SaverSwitch saver)
+{
+    if (!State.FullScreen) {
+        if (saver == SaverSwitch::Used) {
+            State.IdleX = -1;
+            State.IdleY = -1;
+        }
+        const QRect outer = frameGeometry();
+        State.SavedLeft = outer.x();
+        State.SavedTop = outer.y();
+        State.SavedWidth = outer.width();
+        State.SavedHeight = outer.height();
+        frame_ = QMargins(geometry().left() - outer.left(), geometry().top() - outer.top(),
+                          outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+        State.FullScreenHoldsSaver = saver == SaverSwitch::Used;
+        State.FullScreen = true;
+        // A window manager covers the screen itself; on a bare X server nobody
+        // would. Placed first: a later move would end full screen again.
+        if (QScreen *on = screen()) setGeometry(on->geometry());
+        showFullScreen();
+    } else {
+        State.FullScreen = false;
+        State.FullScreenHoldsSaver = false;
+        showNormal();
+        // Exactly the bounds it had, frame included.
+        const QRect outer(State.SavedLeft, State.SavedTop, State.SavedWidth, State.SavedHeight);
+        setGeometry(outer.marginsRemoved(frame_));
+    }
+    UpdateScreenSaverHold();
+}
+
+void VideoWindow::UpdateScreenSaverHold()
+{
+    const bool wanted = State.FullScreen && State.FullScreenHoldsSaver && isVisible();
+    if (wanted && !State.ScreenSaverHold) {
+        State.ScreenSaverHold = player_.Saver.Inhibit(QStringLiteral("velmot"), QStringLiteral("Playing a video"));
+    } else if (!wanted && State.ScreenSaverHold) {
+        player_.Saver.UnInhibit(*State.ScreenSaverHold);
+        State.ScreenSaverHold.reset();
+    }
+}
+
+void VideoWindow::PictureDoubleClicked()
+{
+    ToggleFullScreen(SaverSwitch::Used);
+}
+
+void VideoWindow::KeyDown(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        StepBack(player_, Streams::Refused);
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        StepForward(player_, Streams::Refused);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ToggleFullScreen(SaverSwitch::Unused);
+        break;
+    case Qt::Key_Space:
+        PauseOrResume(player_);
+        break;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:  // the same key with Shift
+        LowerVolume(player_);
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // the "=/+" key, unshifted
+        RaiseVolume(player_);
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoWindow::MenuAboutToShow()
+{
+    pauseAction->setChecked(State.PlayState == PlaybackState::Paused);
+    fullScreenAction->setChecked(State.FullScreen);
+}
+
+void VideoWindow::HidePointer(bool hidden)
+{
+    for (QWidget *w : {static_cast<QWidget *>(this), videoPanel}) {
+        if (hidden) w->setCursor(Qt::BlankCursor);
+        else w->unsetCursor();
+    }
+}
+
+void VideoWindow::keyPressEvent(QKeyEvent *event)
+{
+    KeyDown(event->key());
+}
+
+bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == videoPanel && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        PictureDoubleClicked();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void VideoWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Shown again full screen after a double-click: the hold comes back with the picture.
+    UpdateScreenSaverHold();
+}
+
+void VideoWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    UpdateScreenSaverHold();
 }
 
 void VideoWindow::resizeEvent(QResizeEvent *event)

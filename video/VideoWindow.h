@@ -1,5 +1,8 @@
 #pragma once
-// The video window: its panel shows the picture of the current media.
+// The video window: its panel shows the picture of the current media. It
+// goes full screen and back, takes keys for the tracks, pause and volume,
+// and over a full-screen picture hides a mouse pointer left still.
+#include <QMargins>
 #include <QWidget>
 
 class QAction;
@@ -7,6 +10,9 @@ class QMenu;
 class Player;
 struct InterfaceTexts;
 struct PlayerState;
+
+// Whether a switch to full screen holds the screen saver off while it lasts.
+enum class SaverSwitch { Used, Unused };
 
 class VideoWindow : public QWidget {
     Q_OBJECT
@@ -16,6 +22,16 @@ public:
 
     void SetCaptions(const InterfaceTexts &texts);
 
+    // Full screen on the screen the window is on, or back to the bounds it had.
+    void ToggleFullScreen(SaverSwitch saver);
+    // A double-click on the picture, and the menu's full-screen item.
+    void PictureDoubleClicked();
+    // Every key of the window, auto-repeated ones included: a Qt::Key.
+    void KeyDown(int key);
+    void MenuAboutToShow();
+    // The blank pointer over the window and its picture, or the normal one.
+    void HidePointer(bool hidden);
+
     QWidget *videoPanel;  // the surface the media engine draws into
     QMenu *contextMenu;
     QAction *pauseAction, *fullScreenAction;
@@ -23,8 +39,16 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Takes or gives back the screen-saver hold as the window now stands.
+    void UpdateScreenSaverHold();
+
     Player &player_;
     PlayerState &State;
+    QMargins frame_;  // the window manager's frame at the last entry into full screen
 };

@@ -9,6 +9,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SkinLayout.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PointerPosition.h"
+#include "platform/ScreenSaver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,7 +69,9 @@ int main(int argc, char **argv)
     RecordingMessageBoxes boxes;
     FakeMediaEngineFactory engines;  // the pictures need no media
     ScriptedDialogs dialogs;
-    Player player(Locations{root, root}, boxes, engines, dialogs);
+    FakePointerPosition pointer;
+    FakeScreenSaver screenSaver;
+    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver});
     if (!player.Start()) {
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;

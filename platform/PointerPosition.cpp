@@ -1,0 +1,8 @@
+#include "platform/PointerPosition.h"
+
+#include <QCursor>
+
+QPoint QtPointerPosition::Position() const
+{
+    return QCursor::pos();
+}

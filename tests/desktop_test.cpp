@@ -1,0 +1,133 @@
+// Desktop services spoken to for real, on a private message bus: the
+// screen-saver hold as a desktop's service receives it.
+#include "PlayerFixture.h"
+#include "playback/PlaybackControl.h"
+#include "PrivateBus.h"
+#include "platform/ScreenSaver.h"
+
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QThread>
+
+namespace {
+
+// The desktop's screen-saver service, answering from a thread of its own
+// while the player waits for it.
+class SaverService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+public:
+    QStringList calls()
+    {
+        QMutexLocker lock(&mutex_);
+        return calls_;
+    }
+
+public Q_SLOTS:
+    uint Inhibit(const QString &application, const QString &reason)
+    {
+        QMutexLocker lock(&mutex_);
+        calls_ << QStringLiteral("Inhibit %1: %2").arg(application, reason);
+        return 7;
+    }
+    void UnInhibit(uint cookie)
+    {
+        QMutexLocker lock(&mutex_);
+        calls_ << QStringLiteral("UnInhibit %1").arg(cookie);
+    }
+
+private:
+    QMutex mutex_;
+    QStringList calls_;
+};
+
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
+        thread.start();
+        service.moveToThread(&thread);
+    }
+    void TearDown() override
+    {
+        thread.quit();
+        thread.wait();
+    }
+    // Offers the service at `path` under its well-known name.
+    void Offer(const QString &path)
+    {
+        QDBusConnection connection = bus.connect(QStringLiteral("service"));
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
+        ASSERT_TRUE(connection.registerObject(path, &service, QDBusConnection::ExportAllSlots));
+    }
+
+    void TakeAndGiveBack(const QString &path)
+    {
+        Offer(path);
+        DBusScreenSaver saver(bus.connect(QStringLiteral("player")));
+        const std::optional<uint32_t> cookie = saver.Inhibit("velmot", "Playing a video");
+        ASSERT_TRUE(cookie.has_value());
+        EXPECT_EQ(*cookie, 7u);
+        saver.UnInhibit(*cookie);
+        EXPECT_EQ(service.calls(), (QStringList{"Inhibit velmot: Playing a video", "UnInhibit 7"}));
+    }
+
+    PrivateBus bus;
+    QThread thread;
+    SaverService service;
+};
+
+TEST_F(Desktop, AHoldIsTakenAndGivenBackAtTheStandardPlace)
+{
+    TakeAndGiveBack(QStringLiteral("/org/freedesktop/ScreenSaver"));
+}
+
+TEST_F(Desktop, AHoldIsTakenAndGivenBackWhereOlderDesktopsKeepIt)
+{
+    TakeAndGiveBack(QStringLiteral("/ScreenSaver"));
+}
+
+TEST_F(Desktop, NoServiceOrNoBusTakesNoHoldAndDoesNotWait)
+{
+    QElapsedTimer clock;
+    clock.start();
+    DBusScreenSaver withoutService(bus.connect(QStringLiteral("player")));
+    EXPECT_FALSE(withoutService.Inhibit("velmot", "Playing a video").has_value());
+    withoutService.UnInhibit(1);  // nothing taken, nothing sent
+
+    DBusScreenSaver withoutBus(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
+                                                             QStringLiteral("nowhere")));
+    EXPECT_FALSE(withoutBus.Inhibit("velmot", "Playing a video").has_value());
+    withoutBus.UnInhibit(1);
+    QDBusConnection::disconnectFromBus(QStringLiteral("nowhere"));
+    EXPECT_LT(clock.elapsed(), 1500) << "a missing service answers at once";
+    EXPECT_TRUE(service.calls().isEmpty());
+}
+
+// The whole way: a double-click on the picture, the hold on the bus, and its
+// release when the program ends while full screen.
+TEST_F(Desktop, TheVideoWindowHoldsTheScreenSaverOffUntilTheProgramEnds)
+{
+    Offer(QStringLiteral("/org/freedesktop/ScreenSaver"));
+    DBusScreenSaver saver(bus.connect(QStringLiteral("player")));
+    PlayerFixture f;
+    f.saver = &saver;
+    f.fakeEngines.Script.HasPicture = true;
+    ASSERT_TRUE(f.start());
+    f.folder.write("a.avi", "x");
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("a.avi")));
+    TakeCurrentFile(f.state());
+    PlayCurrent(*f.player);
+    ASSERT_TRUE(f.videoWindow().isVisible());
+
+    f.videoWindow().PictureDoubleClicked();
+    EXPECT_EQ(service.calls(), QStringList{"Inhibit velmot: Playing a video"});
+    f.stop();
+    EXPECT_EQ(service.calls(), (QStringList{"Inhibit velmot: Playing a video", "UnInhibit 7"}));
+}
+
+}  // namespace
+
+#include "desktop_test.moc"
