@@ -8,6 +8,7 @@
 #include "PlayerFixture.h"
 
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QThread>
 #include <mpv/client.h>
 
@@ -236,6 +237,43 @@ TEST_F(Engine, AHiddenVideoWindowDoesNotHoldPlaybackUp)
     RunFor(1800);
     EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the video played to its end unseen";
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
+}
+
+// On the display's own pixels: full screen covers the screen with the
+// picture, its shape kept, and leaving gives the window back as it was.
+TEST_F(Engine, FullScreenShowsThePictureOverTheWholeScreen)
+{
+    VideoWindow &video = f.videoWindow();
+    Open(Media("clip.avi"));
+    ASSERT_TRUE(video.isVisible());
+    video.setGeometry(100, 80, 320, 240);
+    RunFor(300, false);
+    const QRect before = video.frameGeometry();
+
+    video.ToggleFullScreen(SaverSwitch::Unused);
+    const QRect screen = video.screen()->geometry();
+    // The picture lasts a second and then stays on its last frame: no media
+    // tick runs, so the ended track does not hide the window.
+    RunFor(800, false);
+    ASSERT_EQ(video.geometry(), screen);
+    const QImage shot = video.screen()->grabWindow(0).toImage();
+    const auto lit = [&](int x, int y) { return qGray(shot.pixel(x, y)) > 40; };
+    // A 4:3 picture on a wider screen: full height, centred, dark bars beside it.
+    const int pictureWidth = screen.height() * 4 / 3;
+    const int left = (screen.width() - pictureWidth) / 2;
+    for (int y : {3, screen.height() / 2, screen.height() - 4})
+        EXPECT_TRUE(lit(screen.width() / 2, y)) << "picture at the middle, row " << y;
+    // The test picture's rainbow band runs across its whole width.
+    const int band = screen.height() * 18 / 100;
+    for (int x : {left + 8, left + pictureWidth - 8}) EXPECT_TRUE(lit(x, band)) << "picture's edge, column " << x;
+    if (left > 8) {
+        EXPECT_FALSE(lit(left / 2, band)) << "bar on the left";
+        EXPECT_FALSE(lit(screen.width() - left / 2, band)) << "bar on the right";
+    }
+
+    video.ToggleFullScreen(SaverSwitch::Unused);
+    RunFor(300, false);
+    EXPECT_EQ(video.frameGeometry(), before);
 }
 
 TEST_F(Engine, StopRewindsAndKeepsTheMedia)
