@@ -133,6 +133,11 @@ int Player::SelectedRow() const
     return playlistWindow ? playlistWindow->SelectedRow() : -1;
 }
 
+int Player::ShownRows() const
+{
+    return playlistWindow ? playlistWindow->ShownRows() : 0;
+}
+
 bool Player::MainWindowShown() const
 {
     return mainWindow && mainWindow->isVisible();

@@ -67,8 +67,8 @@ public:
 
     // The windows; empty before the start and after the shutdown.
     std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<VideoWindow> videoWindow;
     std::unique_ptr<PlaylistWindow> playlistWindow;
+    std::unique_ptr<VideoWindow> videoWindow;
 
     // PlayerWindows
     void ReplacingTracks(const std::function<void()> &replace) override;
@@ -76,6 +76,7 @@ public:
     void TracksAppended() override;
     void ShowSelectedTrack() override;
     int SelectedRow() const override;
+    int ShownRows() const override;
     bool MainWindowShown() const override;
     void ShowMainWindow(bool shown) override;
     bool PlaylistWindowShown() const override;

@@ -99,7 +99,7 @@ struct PlayerState {
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window
-    PlaybackState PlayState = PlaybackState::Stopped;  // written by the play, pause and stop commands
+    PlaybackState PlayState = PlaybackState::Stopped;  // written by playback control, navigation and the media tick
     double Duration = 0;                 // seconds, length of the current media (0 unknown)
     double Position = 0;                 // seconds, playback position
     double DurationDays = 0;             // Duration / 86400, for display
@@ -129,7 +129,7 @@ struct PlayerState {
     int32_t VolumeLevel = 0;             // 0-7; the media tick turns it into the audio volume
 
     // --- Main window ---
-    MainScreen ActiveScreen = MainScreen::Slide;  // the screen drawn; any other value draws nothing
+    MainScreen ActiveScreen = MainScreen::Slide;  // the screen drawn
     MainScreen TransitionTarget = MainScreen::Player;  // screen shown when the slide ends
     int32_t TransitionOffset = 0;        // slide offset in pixels, counts down from 139
     int32_t MouseX = 0, MouseY = 0;      // last pointer position over the main window's client area

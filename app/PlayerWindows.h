@@ -22,6 +22,8 @@ public:
     virtual void ShowSelectedTrack() = 0;
     // The row the user has selected in the list; -1 when none.
     virtual int SelectedRow() const = 0;
+    // The rows the list shows: a running folder scan tells it of its newest tracks later.
+    virtual int ShownRows() const = 0;
 
     // --- The windows ---
     virtual bool MainWindowShown() const = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The rectangles of the main window that answer to the mouse, each named
-// once: the hover looks and the mouse commands test the same ones.
+// once, for the hover looks and the clicks alike.
 #include "app/PlayerState.h"
 
 struct HitRect {

@@ -9,7 +9,8 @@ void StepBack(Player &player, Streams streams);
 void StepForward(Player &player, Streams streams);
 void StepBack(Player &player);     // streams accepted
 void StepForward(Player &player);  // streams accepted
-// Selects track `index` and plays it from its beginning, also when it is the paused one.
+// Makes track `index` the current one and plays it from its beginning, also
+// when it is the paused one. The list's selection is the caller's.
 void PlayTrackFromStart(Player &player, int index);
 // After a failed open, the frame tick goes on with the next track.
 void SkipFailed(Player &player);

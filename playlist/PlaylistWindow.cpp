@@ -1,13 +1,12 @@
 #include "playlist/PlaylistWindow.h"
 
 #include "app/ErrorReport.h"
-#include "app/Errors.h"
 #include "app/Player.h"
 #include "app/Settings.h"
 #include "app/WindowCommands.h"
-#include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
 #include "platform/UserDialogs.h"
+#include "playlist/ListCommands.h"
 #include "playlist/NameListModel.h"
 #include "playlist/PlaylistCommands.h"
 #include "playlist/TrackImport.h"
@@ -136,7 +135,7 @@ void PlaylistWindow::ConnectCommands()
         if (selectingDepth_ == 0) Guarded([&] { SelectionChangedByUser(); });
     });
     connect(trackList, &QAbstractItemView::doubleClicked, this,
-            [this] { Guarded([&] { TrackDoubleClicked(); }); });
+            [this] { Guarded([&] { PlayClickedTrack(player_); }); });
 }
 
 void PlaylistWindow::ApplyColors()
@@ -213,6 +212,11 @@ int PlaylistWindow::SelectedRow() const
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
+int PlaylistWindow::ShownRows() const
+{
+    return nameModel->rowCount();
+}
+
 // ---- Mouse, keys and menu
 
 void PlaylistWindow::SelectionChangedByUser()
@@ -225,21 +229,6 @@ void PlaylistWindow::SelectionChangedByUser()
     }
     State.CurrentIndex = selected;
     State.SelectedTrack = State.CurrentIndex;
-}
-
-void PlaylistWindow::TrackDoubleClicked()
-{
-    if (State.CurrentIndex < 0 || State.CurrentIndex >= State.Tracks.size()) throw IndexError(State.CurrentIndex);
-    const QByteArray &p = State.Tracks[State.CurrentIndex];
-    const bool playingThis = p == State.CurrentFile && State.PlayState == PlaybackState::Playing;
-    // A playing stream is not stopped by a double click.
-    if (playingThis && IsStreamUrl(p)) return;
-    if (playingThis) {
-        StopPlayback(player_);
-        State.Progress = 0;
-        return;
-    }
-    PlayTrackFromStart(player_, SelectedRow());
 }
 
 void PlaylistWindow::ListKeyDown(int key)
@@ -257,20 +246,9 @@ void PlaylistWindow::ListKeyDown(int key)
         RaiseVolume(player_);
         break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        const int row = SelectedRow();
-        if (row < 0 || row > State.Tracks.size() - 1) return;
-        if (State.PlayState == PlaybackState::Playing) {
-            if (State.CurrentIndex < 0 || State.CurrentIndex >= State.Tracks.size())
-                throw IndexError(State.CurrentIndex);
-            if (State.Tracks[State.CurrentIndex] == State.CurrentFile) {
-                StopPlayback(player_);
-                return;
-            }
-        }
-        PlayTrackFromStart(player_, row);
+    case Qt::Key_Enter:
+        PlaySelectedTrack(player_);
         break;
-    }
     default:
         break;
     }

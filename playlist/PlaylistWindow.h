@@ -29,10 +29,10 @@ public:
     void TracksAppended();
     void ShowSelectedTrack();
     int SelectedRow() const;  // -1 when nothing is selected
+    int ShownRows() const;
 
     // Mouse, keys and menu of the list.
     void SelectionChangedByUser();
-    void TrackDoubleClicked();
     void ListKeyDown(int key);  // a Qt::Key; the modifiers play no part
     void MainWindowItemClicked();
     void MenuAboutToShow();

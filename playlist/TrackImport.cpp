@@ -114,17 +114,17 @@ void ImportFolder(Player &player, const QByteArray &folder)
         s.ScanPublishDue = ScanPublishEveryMs;
         s.ScanEventsDue = 0;  // the first entry already lets waiting commands in
     }
-    struct Running {
-        Player &player;
-        explicit Running(Player &p) : player(p) { ++player.State.ScanDepth; }
-        // However the scan ends, the list hears of every track it added.
-        ~Running()
-        {
-            --player.State.ScanDepth;
-            player.TracksAppended();
-        }
-    } running(player);
-    ScanFolder(player, folder, scan);
+    // However the scan ends, the list hears of every track it added.
+    ++s.ScanDepth;
+    try {
+        ScanFolder(player, folder, scan);
+    } catch (...) {
+        --s.ScanDepth;
+        player.TracksAppended();
+        throw;
+    }
+    --s.ScanDepth;
+    player.TracksAppended();
 }
 
 void AppendPlaylistFile(Player &player, const QByteArray &path)
@@ -169,7 +169,7 @@ void AddTracksDialog(Player &player)
     request.MultipleFiles = true;
 
     // Taken before the dialog shows, and kept when the user cancels.
-    s.CurrentIndex = s.Tracks.isEmpty() ? 0 : player.SelectedRow();
+    s.CurrentIndex = player.ShownRows() > 0 ? player.SelectedRow() : 0;
     const std::optional<QStringList> files = player.Dialogs.OpenFiles(request);
     if (!files) return;
     for (const QString &file : *files) {

@@ -166,16 +166,16 @@ TEST(FolderScan, AnUnreadablePlaylistEndsTheWholeScan)
 
 // --- Drops ---
 
-void Drop(PlaylistWindow &form, QMimeData *data)
+void Drop(PlaylistWindow &window, QMimeData *data)
 {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &enter);
+    QCoreApplication::sendEvent(&window, &enter);
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&form, &drop);
+    QCoreApplication::sendEvent(&window, &drop);
     delete data;
     // The import follows the drop as an event of its own.
-    QCoreApplication::sendPostedEvents(&form);
+    QCoreApplication::sendPostedEvents(&window);
 }
 
 // A drop as a file manager sends it: a text/uri-list, names percent-encoded.

@@ -111,7 +111,7 @@ TEST(PathNames, ParseExtensions)
     EXPECT_EQ(AsciiLower("ÄB"), "Äb") << "only ASCII letters change";
 }
 
-TEST(TrackLists, TheDefaultPlaylistLoadsAndSavesByteForByte)
+TEST(Tracks, TheDefaultPlaylistLoadsAndSavesByteForByte)
 {
     PlayerFixture f;
     const QByteArray file = "/m\xE4nner/\xFF.mp3\r\n\r\nhttp://radio.example/live\nrelative/b.wav";
@@ -134,7 +134,7 @@ TEST(TrackLists, TheDefaultPlaylistLoadsAndSavesByteForByte)
               "/m\xE4nner/\xFF.mp3\r\n\r\nhttp://radio.example/live\r\nrelative/b.wav\r\n");
 }
 
-TEST(TrackLists, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
+TEST(Tracks, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
 {
     PlayerFixture f;
     f.folder.write("playlist.velmot", "");
@@ -147,7 +147,7 @@ TEST(TrackLists, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
     f.stop();
 }
 
-TEST(TrackLists, AnUnreadableDefaultPlaylistIsReported)
+TEST(Tracks, AnUnreadableDefaultPlaylistIsReported)
 {
     PlayerFixture f;
     QDir().mkpath(f.folder.path("playlist.velmot"));  // a folder cannot be read as a file
@@ -162,7 +162,7 @@ TEST(TrackLists, AnUnreadableDefaultPlaylistIsReported)
     EXPECT_TRUE(QFileInfo(f.folder.path("playlist.velmot")).isDir()) << "left as it was";
 }
 
-TEST(TrackLists, SelectionAndTheCurrentFileFollowTheCursor)
+TEST(Tracks, SelectionAndTheCurrentFileFollowTheCursor)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
@@ -193,7 +193,7 @@ TEST(TrackLists, SelectionAndTheCurrentFileFollowTheCursor)
     f.stop();
 }
 
-TEST(TrackLists, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
+TEST(Tracks, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());

@@ -2,6 +2,7 @@
 // commands and the colours.
 #include "app/ErrorReport.h"
 #include "playback/Navigation.h"
+#include "playlist/ListCommands.h"
 #include "PlayerFixture.h"
 #include "playlist/PathNames.h"
 
@@ -120,7 +121,7 @@ TEST(ListClicks, ADoubleClickOutsideTheListIsReported)
 {
     WindowFixture f;
     f.state().CurrentIndex = 9;
-    EXPECT_FALSE(Guarded([&] { f.play().TrackDoubleClicked(); }));
+    EXPECT_FALSE(Guarded([&] { PlayClickedTrack(*f.player); }));
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("(9)"));
     EXPECT_EQ(f.runs(), 0);

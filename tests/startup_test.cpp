@@ -33,13 +33,13 @@ TEST(Startup, WindowsComeUpWhereAndHowTheSettingsSay)
     EXPECT_EQ(play.optionsMenu->title(), f.state().Texts[32]);
     EXPECT_EQ(play.backgroundColorAction->text(), f.state().Texts[34]);
 
-    VideoWindow &cinema = f.videoWindow();
-    EXPECT_FALSE(cinema.isVisible());
-    EXPECT_EQ(cinema.pos(), QPoint(0, 0));
-    EXPECT_EQ(cinema.size(), QSize(640, 480));
-    EXPECT_EQ(cinema.windowTitle(), f.state().Texts[17]);
-    EXPECT_EQ(cinema.pauseAction->text(), f.state().Texts[24]);
-    EXPECT_EQ(cinema.fullScreenAction->text(), f.state().Texts[25]);
+    VideoWindow &video = f.videoWindow();
+    EXPECT_FALSE(video.isVisible());
+    EXPECT_EQ(video.pos(), QPoint(0, 0));
+    EXPECT_EQ(video.size(), QSize(640, 480));
+    EXPECT_EQ(video.windowTitle(), f.state().Texts[17]);
+    EXPECT_EQ(video.pauseAction->text(), f.state().Texts[24]);
+    EXPECT_EQ(video.fullScreenAction->text(), f.state().Texts[25]);
     f.stop();
 }
 
