@@ -147,6 +147,22 @@ void RaiseVolume(Player &player)
     player.State.VolumeLevel = std::min(player.State.VolumeLevel + 1, 7);
 }
 
+bool VolumeKey(Player &player, int key)
+{
+    switch (key) {
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore:  // the same key with Shift
+        LowerVolume(player);
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // the "=/+" key, unshifted
+        RaiseVolume(player);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsPlayable(const QByteArray &path, Streams streams)
 {
     return IsExistingFile(path) || (streams == Streams::Accepted && IsStreamUrl(path));

@@ -26,6 +26,9 @@ void SeekToCell(Player &player, int32_t cell);
 // One volume level down or up, within 0-7; the media tick passes it on.
 void LowerVolume(Player &player);
 void RaiseVolume(Player &player);
+// The volume keys of every window, a Qt::Key: "-" and "+" of the main
+// keyboard (with or without Shift) and of the keypad. False for any other key.
+bool VolumeKey(Player &player, int key);
 // "http:" and "mms:" addresses, in any letter case.
 bool IsStreamUrl(const QByteArray &text);
 // What PlayCurrent would open: an existing file, or an accepted stream address.

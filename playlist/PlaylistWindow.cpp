@@ -237,19 +237,12 @@ void PlaylistWindow::ListKeyDown(int key)
     case Qt::Key_Control:
         ToggleMainWindow(player_);
         break;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:  // the same key with Shift
-        LowerVolume(player_);
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:  // the "=/+" key, unshifted
-        RaiseVolume(player_);
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         PlaySelectedTrack(player_);
         break;
     default:
+        VolumeKey(player_, key);
         break;
     }
 }

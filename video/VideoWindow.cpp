@@ -135,15 +135,8 @@ void VideoWindow::KeyDown(int key)
     case Qt::Key_Space:
         PauseOrResume(player_);
         break;
-    case Qt::Key_Minus:
-    case Qt::Key_Underscore:  // the same key with Shift
-        LowerVolume(player_);
-        break;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:  // the "=/+" key, unshifted
-        RaiseVolume(player_);
-        break;
     default:
+        VolumeKey(player_, key);
         break;
     }
 }
