@@ -28,7 +28,7 @@ Locations LocateFolders(const QString &programDir)
 
 Player::Player(const Locations &where, const Services &services)
     : Boxes(services.boxes), Engines(services.engines), Dialogs(services.dialogs), Pointer(services.pointer),
-      Saver(services.screenSaver)
+      Saver(services.screenSaver), TimeOfDay(services.clock), Power(services.power)
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;
@@ -182,6 +182,14 @@ void Player::ApplyCaptions()
 {
     if (videoWindow) videoWindow->SetCaptions(State.Texts);
     if (playlistWindow) playlistWindow->SetCaptions(State.Texts);
+}
+
+void Player::SetTitles(const QString &main, const QString &playlist, const QString &video)
+{
+    // Each window redraws its title only when the text changed.
+    if (mainWindow) mainWindow->setWindowTitle(main);
+    if (playlistWindow) playlistWindow->setWindowTitle(playlist);
+    if (videoWindow) videoWindow->setWindowTitle(video);
 }
 
 void Player::CloseProgram()

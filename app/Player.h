@@ -8,9 +8,11 @@
 #include <QString>
 #include <memory>
 
+class Clock;
 class MediaEngineFactory;
 class MessageBoxes;
 class PointerPosition;
+class PowerControl;
 class ScreenSaver;
 class UserDialogs;
 class MainWindow;
@@ -35,6 +37,8 @@ struct Services {
     UserDialogs &dialogs;
     PointerPosition &pointer;
     ScreenSaver &screenSaver;
+    Clock &clock;
+    PowerControl &power;
 };
 
 class Player final : public PlayerWindows {
@@ -61,6 +65,8 @@ public:
     UserDialogs &Dialogs;
     PointerPosition &Pointer;
     ScreenSaver &Saver;
+    Clock &TimeOfDay;
+    PowerControl &Power;
 
     // The files, folders and playlists the program was started with, as bytes.
     QList<QByteArray> Arguments;
@@ -86,6 +92,7 @@ public:
     QWidget *VideoSurface() const override;
     QPoint MessageCorner() const override;
     void ApplyCaptions() override;
+    void SetTitles(const QString &main, const QString &playlist, const QString &video) override;
     void CloseProgram() override;
 };
 

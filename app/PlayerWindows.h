@@ -3,6 +3,7 @@
 // and the system commands act on PlayerState and reach a window only through
 // this; Player implements it, the one place that knows the three windows.
 #include <QPoint>
+#include <QString>
 #include <functional>
 
 class QWidget;
@@ -38,6 +39,8 @@ public:
     virtual QPoint MessageCorner() const = 0;
     // The language's captions on the playlist and video windows and their menus.
     virtual void ApplyCaptions() = 0;
+    // The titles of the main, playlist and video windows.
+    virtual void SetTitles(const QString &main, const QString &playlist, const QString &video) = 0;
     // Closes the main window as its close box does, which ends the program.
     virtual void CloseProgram() = 0;
 };

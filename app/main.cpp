@@ -1,7 +1,9 @@
 #include "app/Player.h"
+#include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/PointerPosition.h"
+#include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 #include "platform/SignalWatcher.h"
 #include "platform/UserDialogs.h"
@@ -65,8 +67,10 @@ int main(int argc, char **argv)
     QtUserDialogs dialogs;
     QtPointerPosition pointer;
     DBusScreenSaver screenSaver;
+    SystemClock clock;
+    LogindPowerControl power;
     Player player(LocateFolders(QCoreApplication::applicationDirPath()),
-                  Services{boxes, engines, dialogs, pointer, screenSaver});
+                  Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
 

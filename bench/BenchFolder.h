@@ -5,7 +5,9 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Clock.h"
 #include "platform/PointerPosition.h"
+#include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 
@@ -41,13 +43,15 @@ struct BenchPlayer {
     ScriptedDialogs dialogs;
     FakePointerPosition pointer;
     FakeScreenSaver screenSaver;
+    FakeClock clock;
+    FakePowerControl power;
     std::unique_ptr<Player> player;
     const QString root = makeFolder(dir);
 
     // Starts the windows with the timers stopped: the benchmark drives them.
     void start()
     {
-        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver});
+        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power});
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
         player->mainWindow->frameTimer.stop();
         player->mainWindow->mediaTimer.stop();

@@ -15,3 +15,11 @@ void QtMessageBoxes::ShowMessage(const QString &text, QPoint topLeft)
     box.move(topLeft);
     box.exec();
 }
+
+bool QtMessageBoxes::Confirm(const QString &text, QPoint topLeft)
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), text, QMessageBox::Yes | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.move(topLeft);
+    return box.exec() == QMessageBox::Yes;
+}

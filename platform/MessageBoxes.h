@@ -12,18 +12,28 @@ public:
     virtual void ShowError(const QString &text, QPoint topLeft) = 0;
     // A plain message titled "velmot" with a single OK button.
     virtual void ShowMessage(const QString &text, QPoint topLeft) = 0;
+    // A question titled "Warning" with the warning icon: true for Yes, false for Cancel.
+    virtual bool Confirm(const QString &text, QPoint topLeft) = 0;
 };
 
 class QtMessageBoxes : public MessageBoxes {
 public:
     void ShowError(const QString &text, QPoint topLeft) override;
     void ShowMessage(const QString &text, QPoint topLeft) override;
+    bool Confirm(const QString &text, QPoint topLeft) override;
 };
 
 class RecordingMessageBoxes : public MessageBoxes {
 public:
     void ShowError(const QString &text, QPoint) override { Errors.append(text); }
     void ShowMessage(const QString &text, QPoint) override { Messages.append(text); }
+    bool Confirm(const QString &text, QPoint) override
+    {
+        Questions.append(text);
+        return Answer;
+    }
     QStringList Errors;
     QStringList Messages;
+    QStringList Questions;
+    bool Answer = true;  // what the user answers every question
 };

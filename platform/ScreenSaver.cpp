@@ -10,15 +10,19 @@ const QStringList Paths = {QStringLiteral("/org/freedesktop/ScreenSaver"), QStri
 constexpr int CallTimeoutMs = 2000;
 }  // namespace
 
-DBusScreenSaver::DBusScreenSaver(QDBusConnection bus) : bus_(std::move(bus)) {}
+QDBusConnection &DBusScreenSaver::Bus()
+{
+    if (!bus_) bus_ = QDBusConnection::sessionBus();
+    return *bus_;
+}
 
 std::optional<uint32_t> DBusScreenSaver::Inhibit(const QString &application, const QString &reason)
 {
-    if (!bus_.isConnected()) return std::nullopt;
+    if (!Bus().isConnected()) return std::nullopt;
     for (const QString &path : Paths) {
         QDBusMessage call = QDBusMessage::createMethodCall(Service, path, Service, QStringLiteral("Inhibit"));
         call << application << reason;
-        const QDBusMessage reply = bus_.call(call, QDBus::Block, CallTimeoutMs);
+        const QDBusMessage reply = Bus().call(call, QDBus::Block, CallTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().size() == 1) {
             path_ = path;
             return reply.arguments().first().toUInt();
@@ -33,11 +37,11 @@ std::optional<uint32_t> DBusScreenSaver::Inhibit(const QString &application, con
 
 void DBusScreenSaver::UnInhibit(uint32_t cookie)
 {
-    if (!bus_.isConnected() || path_.isEmpty()) return;
+    if (path_.isEmpty() || !Bus().isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall(Service, path_, Service, QStringLiteral("UnInhibit"));
     call << cookie;
     // Waited for: at the end of the program the message must leave before the connection goes.
-    bus_.call(call, QDBus::Block, CallTimeoutMs);
+    Bus().call(call, QDBus::Block, CallTimeoutMs);
 }
 
 std::optional<uint32_t> FakeScreenSaver::Inhibit(const QString &application, const QString &reason)

@@ -19,12 +19,16 @@ public:
 // desktop without the service, or no bus at all, takes no hold, silently.
 class DBusScreenSaver final : public ScreenSaver {
 public:
-    explicit DBusScreenSaver(QDBusConnection bus = QDBusConnection::sessionBus());
+    // The session bus, reached only when a hold is first asked for.
+    DBusScreenSaver() = default;
+    explicit DBusScreenSaver(QDBusConnection bus) : bus_(std::move(bus)) {}
     std::optional<uint32_t> Inhibit(const QString &application, const QString &reason) override;
     void UnInhibit(uint32_t cookie) override;
 
 private:
-    QDBusConnection bus_;
+    QDBusConnection &Bus();
+
+    std::optional<QDBusConnection> bus_;
     QString path_;  // the object that took the hold
 };
 

@@ -10,6 +10,7 @@ VELMOT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg fonts-dejavu-core libgl1-mesa-dri
   dbus-daemon openbox x11-utils
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 velmot_install_missing() {

@@ -1,8 +1,53 @@
 #include "system/SleepTimer.h"
 
 #include "app/Player.h"
+#include "platform/Clock.h"
+#include "platform/PowerControl.h"
 
-void SleepCountdown(Player &)
+#include <algorithm>
+
+namespace {
+constexpr int32_t SleepStepSeconds = 1800;
+constexpr int32_t SleepMostSeconds = 10800;
+const QString MainTitle = QStringLiteral("velmot");
+
+// " M.S": minutes and seconds, without leading zeros (1799 s is " 29.59").
+QString TimeLeft(int32_t seconds)
 {
-    // The sleep timer cannot be started yet.
+    return QStringLiteral(" %1.%2").arg(seconds / 60).arg(seconds % 60);
+}
+}  // namespace
+
+void ExtendSleepTimer(Player &player)
+{
+    PlayerState &s = player.State;
+    s.SleepActive = true;
+    s.SleepSeconds = std::min(s.SleepSeconds + SleepStepSeconds, SleepMostSeconds);
+}
+
+void CancelSleepTimer(Player &player)
+{
+    PlayerState &s = player.State;
+    s.SleepSeconds = 0;
+    s.SleepActive = false;
+    player.SetTitles(MainTitle, s.Texts[Text::PlaylistCaption], s.Texts[Text::VideoCaption]);
+}
+
+void SleepCountdown(Player &player)
+{
+    PlayerState &s = player.State;
+    if (!s.SleepActive) return;
+    const QString left = TimeLeft(s.SleepSeconds);
+    player.SetTitles(MainTitle + left, s.Texts[Text::PlaylistCaption] + left, s.Texts[Text::VideoCaption] + left);
+
+    // One second for each change of the clock's second that a tick sees.
+    const int second = player.TimeOfDay.TimeOfDay().second();
+    if (second == s.LastSecond) return;
+    s.LastSecond = int16_t(second);
+    s.SleepSeconds -= 1;
+    if (s.SleepSeconds == 0) {
+        // The answer changes nothing: the player closes either way.
+        player.Power.PowerOff();
+        player.CloseProgram();
+    }
 }

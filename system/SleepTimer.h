@@ -1,6 +1,13 @@
 #pragma once
+// The sleep timer: 30 minutes more with each press, up to 3 hours, counted
+// down in the window titles; at its end the computer is switched off and the
+// player closes as it always does, saving everything.
 class Player;
 
-// Counts the sleep timer down in the window captions; the frame tick calls it
-// before the frame is drawn.
+// Starts the timer, or gives it 30 minutes more, up to 3 hours.
+void ExtendSleepTimer(Player &player);
+// Stops it, running or not, and gives the windows their titles back.
+void CancelSleepTimer(Player &player);
+// The frame tick's step before the frame is drawn: the titles show the time
+// left, and each change of the clock's second counts one second down.
 void SleepCountdown(Player &player);

@@ -5,7 +5,9 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Clock.h"
 #include "platform/PointerPosition.h"
+#include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 #include "playlist/DefaultPlaylist.h"
@@ -27,6 +29,8 @@ struct PlayerFixture {
     ScriptedDialogs dialogs;
     FakePointerPosition pointer;  // where the mouse pointer is
     FakeScreenSaver screenSaver;
+    FakeClock clock;
+    FakePowerControl power;
     ScreenSaver *saver = &screenSaver;  // a test may put the real service here
     QList<QByteArray> arguments;  // the command line the player starts with
     std::unique_ptr<Player> player;
@@ -35,7 +39,7 @@ struct PlayerFixture {
     bool start()
     {
         player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()},
-                                          Services{boxes, *engines, dialogs, pointer, *saver});
+                                          Services{boxes, *engines, dialogs, pointer, *saver, clock, power});
         player->Arguments = arguments;
         return player->Start();
     }

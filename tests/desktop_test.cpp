@@ -3,6 +3,7 @@
 #include "PlayerFixture.h"
 #include "playback/PlaybackControl.h"
 #include "PrivateBus.h"
+#include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 
 #include <QDBusConnectionInterface>
@@ -35,6 +36,29 @@ public Q_SLOTS:
     {
         QMutexLocker lock(&mutex_);
         calls_ << QStringLiteral("UnInhibit %1").arg(cookie);
+    }
+
+private:
+    QMutex mutex_;
+    QStringList calls_;
+};
+
+// systemd-logind's manager, as far as switching off goes.
+class LogindService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+public:
+    QStringList calls()
+    {
+        QMutexLocker lock(&mutex_);
+        return calls_;
+    }
+
+public Q_SLOTS:
+    void PowerOff(bool interactive)
+    {
+        QMutexLocker lock(&mutex_);
+        calls_ << QStringLiteral("PowerOff %1").arg(interactive ? "true" : "false");
     }
 
 private:
@@ -126,6 +150,31 @@ TEST_F(Desktop, TheVideoWindowHoldsTheScreenSaverOffUntilTheProgramEnds)
     EXPECT_EQ(service.calls(), QStringList{"Inhibit velmot: Playing a video"});
     f.stop();
     EXPECT_EQ(service.calls(), (QStringList{"Inhibit velmot: Playing a video", "UnInhibit 7"}));
+}
+
+// The request as the program makes it on the system bus; here on a bus of
+// the test's own.
+TEST_F(Desktop, TheSwitchOffRequestReachesLogindNotInteractive)
+{
+    LogindService logind;
+    logind.moveToThread(&thread);
+    QDBusConnection connection = bus.connect(QStringLiteral("logind"));
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                          QDBusConnection::ExportAllSlots));
+    LogindPowerControl power(bus.connect(QStringLiteral("player")));
+    EXPECT_TRUE(power.PowerOff());
+    EXPECT_EQ(logind.calls(), QStringList{"PowerOff false"});
+    connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+    logind.moveToThread(QThread::currentThread());
+}
+
+TEST(DesktopWithoutLogind, ARefusedOrUnansweredRequestIsNoSuccess)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    LogindPowerControl power(bus.connect(QStringLiteral("nobody home")));
+    EXPECT_FALSE(power.PowerOff());
 }
 
 }  // namespace

@@ -146,7 +146,9 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         ScriptedDialogs dialogs;
         FakePointerPosition pointer;
         FakeScreenSaver screenSaver;
-        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver});
+        FakeClock clock;
+        FakePowerControl power;
+        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
         ASSERT_TRUE(player.Start());
         player.mainWindow->close();
         player.Shutdown();

@@ -9,7 +9,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/SkinLayout.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Clock.h"
 #include "platform/PointerPosition.h"
+#include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 
 #include <QApplication>
@@ -71,7 +73,9 @@ int main(int argc, char **argv)
     ScriptedDialogs dialogs;
     FakePointerPosition pointer;
     FakeScreenSaver screenSaver;
-    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver});
+    FakeClock clock;
+    FakePowerControl power;
+    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
     if (!player.Start()) {
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;

@@ -1,0 +1,174 @@
+#include "platform/DesktopAssociation.h"
+
+#include "app/Errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString DataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString ConfigHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+// The whole file, or an empty text when there is none yet.
+QString ReadIfThere(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists()) return QString();
+    OpenForReading(file);
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    return QString::fromUtf8(data);
+}
+
+void WriteWhole(const QString &fileName, const QString &text)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray data = text.toUtf8();
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+}
+
+// A string value of a desktop entry: backslashes and control characters escaped.
+QString EntryValue(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\')) out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n')) out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\t')) out += QLatin1String("\\t");
+        else if (c == QLatin1Char('\r')) out += QLatin1String("\\r");
+        else out += c;
+    }
+    return out;
+}
+
+// A type of our own for an extension shared-mime-info does not know.
+QString DeclareMimeType(const QString &extension)
+{
+    const QString bare = extension.mid(1).toLower();
+    const QString type = QStringLiteral("application/x-velmot-") + bare;
+    const QString mimeDir = DataHome() + QStringLiteral("/mime");
+    WriteWhole(mimeDir + QStringLiteral("/packages/velmot-%1.xml").arg(bare),
+               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                              "  <mime-type type=\"%1\">\n"
+                              "    <comment>%2 file</comment>\n"
+                              "    <glob pattern=\"*.%3\"/>\n"
+                              "  </mime-type>\n"
+                              "</mime-info>\n")
+                   .arg(type, bare.toUpper(), bare));
+    QProcess update;
+    update.start(QStringLiteral("update-mime-database"), {mimeDir});
+    if (!update.waitForFinished(60000) || update.exitStatus() != QProcess::NormalExit || update.exitCode() != 0)
+        throw VelmotError(QStringLiteral("Cannot update the MIME database in \"%1\". %2")
+                              .arg(mimeDir, update.error() == QProcess::FailedToStart
+                                                ? QStringLiteral("update-mime-database is not installed")
+                                                : QString::fromLocal8Bit(update.readAllStandardError()).trimmed()));
+    return type;
+}
+
+}  // namespace
+
+bool IsSafeExtension(const QString &extension)
+{
+    // Anchored as a whole: "$" alone would let a final line feed through.
+    static const QRegularExpression safe(QRegularExpression::anchoredPattern(QStringLiteral("\\.[A-Za-z0-9+_-]+")));
+    return safe.match(extension).hasMatch();
+}
+
+QString KnownMimeType(const QString &extension)
+{
+    const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("file") + extension);
+    return types.isEmpty() ? QString() : types.first().name();
+}
+
+QString DesktopExecLine(const QString &program)
+{
+    // Quoted, with the characters the specification reserves inside quotes
+    // escaped, and "%" doubled, since field codes start with it.
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : program) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        if (c == QLatin1Char('%')) quoted += QLatin1Char('%');
+        quoted += c;
+    }
+    return quoted + QStringLiteral("\" %F");
+}
+
+QString WithDefaultApplication(const QString &mimeappsList, const QString &type, const QString &desktopId)
+{
+    QStringList lines = mimeappsList.split(QLatin1Char('\n'));
+    const bool endedWithNewline = mimeappsList.isEmpty() || mimeappsList.endsWith(QLatin1Char('\n'));
+    if (endedWithNewline) lines.removeLast();
+    const QString entry = type + QLatin1Char('=') + desktopId + QLatin1Char(';');
+    const qsizetype header = lines.indexOf(QStringLiteral("[Default Applications]"));
+    if (header < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
+        lines << QStringLiteral("[Default Applications]") << entry;
+    } else {
+        qsizetype at = header + 1;
+        bool replaced = false;
+        for (; at < lines.size() && !lines[at].startsWith(QLatin1Char('[')); ++at) {
+            if (lines[at].section(QLatin1Char('='), 0, 0).trimmed() == type) {
+                lines[at] = entry;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) lines.insert(header + 1, entry);
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QStringList DesktopEntryTypes(const QString &entry)
+{
+    for (const QString &line : entry.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("MimeType=")))
+            return line.mid(9).trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return {};
+}
+
+QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension)
+{
+    if (!IsSafeExtension(extension))
+        throw VelmotError(QStringLiteral("\"%1\" is no file extension velmot can open files of").arg(extension));
+    QString type = KnownMimeType(extension.toLower());
+    if (type.isEmpty()) type = DeclareMimeType(extension);
+
+    // The types it already opens stay in the entry.
+    const QString entryName = DataHome() + QStringLiteral("/applications/") + program.DesktopId;
+    QStringList types = DesktopEntryTypes(ReadIfThere(entryName));
+    if (!types.contains(type)) types.append(type);
+    WriteWhole(entryName, QStringLiteral("[Desktop Entry]\n"
+                                         "Type=Application\n"
+                                         "Name=%1\n"
+                                         "GenericName=Media player\n"
+                                         "Exec=%2\n"
+                                         "Icon=%3\n"
+                                         "Terminal=false\n"
+                                         "MimeType=%4;\n"
+                                         "Categories=AudioVideo;Audio;Video;Player;\n")
+                              .arg(EntryValue(program.Name), EntryValue(DesktopExecLine(program.Program)),
+                                   EntryValue(program.Icon), types.join(QLatin1Char(';'))));
+
+    const QString listName = ConfigHome() + QStringLiteral("/mimeapps.list");
+    WriteWhole(listName, WithDefaultApplication(ReadIfThere(listName), type, program.DesktopId));
+    return type;
+}

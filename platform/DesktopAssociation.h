@@ -1,0 +1,38 @@
+#pragma once
+// Making a program the desktop's opener of files with an extension, the
+// freedesktop way: a desktop entry that names the types it opens, a MIME
+// type for the extension, and the type's default application in
+// mimeapps.list. Everything is written under the user's XDG folders.
+#include <QString>
+#include <QStringList>
+
+// A dot and then only letters, digits, "+", "-" and "_": safe in a file name.
+bool IsSafeExtension(const QString &extension);
+
+// The MIME type shared-mime-info knows for files ending in `extension`, or
+// empty when it knows none.
+QString KnownMimeType(const QString &extension);
+
+// The Exec= value that starts `program` with the files opened, quoted and
+// escaped as the Desktop Entry specification asks.
+QString DesktopExecLine(const QString &program);
+
+// In the text of a mimeapps.list: `type`'s default application becomes
+// `desktopId`; every other line stays as it was.
+QString WithDefaultApplication(const QString &mimeappsList, const QString &type, const QString &desktopId);
+
+// The desktop entry's MimeType= types, in order.
+QStringList DesktopEntryTypes(const QString &entry);
+
+struct OpenerProgram {
+    QString DesktopId;  // "velmot.desktop"
+    QString Name;
+    QString Program;    // absolute path of the program to start
+    QString Icon;       // absolute path of its icon
+};
+
+// Makes `program` the opener of `extension` (checked with IsSafeExtension),
+// declaring a MIME type of its own where none is known. Each file is
+// replaced whole; one that cannot be read or written throws FileError
+// naming it, and the files written before it stay. Gives the MIME type.
+QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension);
