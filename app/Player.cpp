@@ -28,7 +28,8 @@ Locations LocateFolders(const QString &programDir)
 
 Player::Player(const Locations &where, const Services &services)
     : Boxes(services.boxes), Engines(services.engines), Dialogs(services.dialogs), Pointer(services.pointer),
-      Saver(services.screenSaver), TimeOfDay(services.clock), Power(services.power)
+      Saver(services.screenSaver), TimeOfDay(services.clock), Power(services.power),
+      Urls(services.urls)
 {
     State.AppDir = where.DataDir;
     State.ConfigDir = where.ConfigDir;

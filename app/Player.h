@@ -14,6 +14,7 @@ class MessageBoxes;
 class PointerPosition;
 class PowerControl;
 class ScreenSaver;
+class UrlOpener;
 class UserDialogs;
 class MainWindow;
 class PlaylistWindow;
@@ -39,6 +40,7 @@ struct Services {
     ScreenSaver &screenSaver;
     Clock &clock;
     PowerControl &power;
+    UrlOpener &urls;
 };
 
 class Player final : public PlayerWindows {
@@ -67,6 +69,7 @@ public:
     ScreenSaver &Saver;
     Clock &TimeOfDay;
     PowerControl &Power;
+    UrlOpener &Urls;
 
     // The files, folders and playlists the program was started with, as bytes.
     QList<QByteArray> Arguments;

@@ -6,6 +6,7 @@
 #include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
 #include "platform/SignalWatcher.h"
+#include "platform/UrlOpener.h"
 #include "platform/UserDialogs.h"
 
 #include <QByteArray>
@@ -69,8 +70,9 @@ int main(int argc, char **argv)
     DBusScreenSaver screenSaver;
     SystemClock clock;
     LogindPowerControl power;
+    DesktopUrlOpener urls;
     Player player(LocateFolders(QCoreApplication::applicationDirPath()),
-                  Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
+                  Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
 

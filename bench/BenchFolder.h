@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PointerPosition.h"
 #include "platform/PowerControl.h"
+#include "platform/UrlOpener.h"
 #include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 
@@ -45,13 +46,14 @@ struct BenchPlayer {
     FakeScreenSaver screenSaver;
     FakeClock clock;
     FakePowerControl power;
+    FakeUrlOpener urls;
     std::unique_ptr<Player> player;
     const QString root = makeFolder(dir);
 
     // Starts the windows with the timers stopped: the benchmark drives them.
     void start()
     {
-        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power});
+        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power, urls});
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
         player->mainWindow->frameTimer.stop();
         player->mainWindow->mediaTimer.stop();

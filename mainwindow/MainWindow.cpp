@@ -3,6 +3,8 @@
 #include "app/Language.h"
 #include "app/Player.h"
 #include "app/Settings.h"
+#include "mainwindow/KeyCommands.h"
+#include "mainwindow/MouseCommands.h"
 #include "platform/IniFile.h"
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
@@ -11,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <chrono>
@@ -26,6 +29,8 @@ MainWindow::MainWindow(Player &player)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Hover looks follow the pointer without a button held.
     setMouseTracking(true);
+    // The keys reach the window once it is clicked or activated.
+    setFocusPolicy(Qt::StrongFocus);
     frameTimer.setInterval(30);
     mediaTimer.setInterval(100);
     connect(&frameTimer, &QTimer::timeout, this, &MainWindow::FrameTick);
@@ -111,6 +116,18 @@ void MainWindow::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
     PointerMoved(at.x(), at.y());
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    // A double click's second press comes here too: the toolkit's double-click
+    // handler passes it on as a press, and it acts again.
+    MouseDown(player_, event->button());
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    KeyDown(player_, event->key(), event->modifiers());
 }
 
 void MainWindow::PointerMoved(int x, int y)

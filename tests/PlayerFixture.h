@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/PointerPosition.h"
 #include "platform/PowerControl.h"
+#include "platform/UrlOpener.h"
 #include "platform/ScreenSaver.h"
 #include "platform/ScriptedDialogs.h"
 #include "playlist/DefaultPlaylist.h"
@@ -31,6 +32,7 @@ struct PlayerFixture {
     FakeScreenSaver screenSaver;
     FakeClock clock;
     FakePowerControl power;
+    FakeUrlOpener urls;
     ScreenSaver *saver = &screenSaver;  // a test may put the real service here
     QList<QByteArray> arguments;  // the command line the player starts with
     std::unique_ptr<Player> player;
@@ -39,7 +41,7 @@ struct PlayerFixture {
     bool start()
     {
         player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()},
-                                          Services{boxes, *engines, dialogs, pointer, *saver, clock, power});
+                                          Services{boxes, *engines, dialogs, pointer, *saver, clock, power, urls});
         player->Arguments = arguments;
         return player->Start();
     }

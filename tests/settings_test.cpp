@@ -148,7 +148,8 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         FakeScreenSaver screenSaver;
         FakeClock clock;
         FakePowerControl power;
-        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
+        FakeUrlOpener urls;
+        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
         ASSERT_TRUE(player.Start());
         player.mainWindow->close();
         player.Shutdown();

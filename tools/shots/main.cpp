@@ -12,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/PointerPosition.h"
 #include "platform/PowerControl.h"
+#include "platform/UrlOpener.h"
 #include "platform/ScreenSaver.h"
 
 #include <QApplication>
@@ -75,7 +76,8 @@ int main(int argc, char **argv)
     FakeScreenSaver screenSaver;
     FakeClock clock;
     FakePowerControl power;
-    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power});
+    FakeUrlOpener urls;
+    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     if (!player.Start()) {
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;
