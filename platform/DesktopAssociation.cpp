@@ -168,6 +168,12 @@ QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension
                               .arg(EntryValue(program.Name), EntryValue(DesktopExecLine(program.Program)),
                                    EntryValue(program.Icon), types.join(QLatin1Char(';'))));
 
+    // The desktop's cache of which entries open which types, where the tool
+    // for it is installed; without it the default still holds.
+    QProcess cache;
+    cache.start(QStringLiteral("update-desktop-database"), {DataHome() + QStringLiteral("/applications")});
+    cache.waitForFinished(30000);
+
     const QString listName = ConfigHome() + QStringLiteral("/mimeapps.list");
     WriteWhole(listName, WithDefaultApplication(ReadIfThere(listName), type, program.DesktopId));
     return type;

@@ -234,7 +234,9 @@ TEST_F(Association, AKnownTypeGetsVelmotAsItsOpenerAndTheDesktopSaysSo)
     EXPECT_TRUE(entry.contains("\nIcon=" + QFile::encodeName(f.folder.path("res/velmot.svg")) + "\n"));
     EXPECT_EQ(Read(ConfigFile("mimeapps.list")), "[Default Applications]\nvideo/x-matroska=velmot.desktop;\n");
     EXPECT_EQ(Ask("xdg-mime", {"query", "default", "video/x-matroska"}), "velmot.desktop");
-    EXPECT_TRUE(Ask("gio", {"mime", "video/x-matroska"}).contains("velmot.desktop"));
+    const QString gio = Ask("gio", {"mime", "video/x-matroska"});
+    EXPECT_TRUE(gio.contains("Default application for “video/x-matroska”: velmot.desktop")) << gio.toStdString();
+    EXPECT_TRUE(gio.contains("Registered applications:\n\tvelmot.desktop")) << gio.toStdString();
     EXPECT_EQ(Ask("desktop-file-validate", {DataFile("applications/velmot.desktop")}), "")
         << "a valid desktop entry";
 }
