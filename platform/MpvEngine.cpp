@@ -168,8 +168,10 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
 {
     // Load paused: playing starts with Run.
     SetFlag("pause", true);
+    // The engine knows its schemes in lower case only; mms: goes out as MMS over HTTP.
     QByteArray target = path;
-    if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
+    if (target.left(5).toLower() == "http:") target = "http:" + target.mid(5);
+    else if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
     const char *args[] = {"loadfile", target.constData(), nullptr};
     if (const int rc = mpv_command(core_.get(), args); rc < 0) return rc;
 

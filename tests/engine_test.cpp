@@ -190,9 +190,18 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     ASSERT_FALSE(server.requests().isEmpty());
     EXPECT_EQ(server.requests().first(), "GET /tone.wav HTTP/1.1");
 
+    // The scheme in any letter case, as the player takes it for a stream.
+    AddTrack(*f.player, "HTTP://" + base + "/tone.wav");
+    s().CurrentIndex = 1;
+    TakeCurrentFile(f.state());
+    s().PlayState = PlaybackState::Stopped;
+    PlayCurrent(*f.player);
+    EXPECT_EQ(s().LastResult, 0) << "HTTP: in capitals opens too";
+    EXPECT_EQ(server.requests().count("GET /tone.wav HTTP/1.1"), 2);
+
     // mms: goes out as MMS over HTTP: an HTTP request reaches the server.
     AddTrack(*f.player, "mms://" + base + "/live");
-    s().CurrentIndex = 1;
+    s().CurrentIndex = 2;
     TakeCurrentFile(f.state());
     s().PlayState = PlaybackState::Stopped;
     PlayCurrent(*f.player);
