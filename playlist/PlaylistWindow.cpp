@@ -39,7 +39,10 @@ QList<QByteArray> DroppedPaths(const QMimeData *data)
     QList<QByteArray> paths;
     if (!data) return paths;
     for (const QUrl &url : data->urls()) {
-        if (!url.isLocalFile()) continue;
+        // Files of this machine only, named from the root.
+        if (!url.isLocalFile() || (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0) ||
+            !url.path().startsWith(QLatin1Char('/')))
+            continue;
         // The encoded form keeps names that are not valid UTF-8 byte for byte.
         paths.append(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
     }
@@ -287,17 +290,40 @@ void PlaylistWindow::ChooseBackgroundColor()
     trackList->viewport()->repaint();
 }
 
+namespace {
+// velmot only reads what is dropped: a copy or a link, never a move, after
+// which a drag source may delete the files. False when neither is offered.
+bool TakeWithoutMoving(QDropEvent *event)
+{
+    for (Qt::DropAction action : {Qt::CopyAction, Qt::LinkAction}) {
+        if (event->possibleActions() & action) {
+            event->setDropAction(action);
+            event->accept();
+            return true;
+        }
+    }
+    event->ignore();
+    return false;
+}
+}  // namespace
+
 void PlaylistWindow::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (DroppedPaths(event->mimeData()).isEmpty()) return;
+    TakeWithoutMoving(event);
+}
+
+void PlaylistWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    TakeWithoutMoving(event);
 }
 
 void PlaylistWindow::dropEvent(QDropEvent *event)
 {
-    const QList<QByteArray> paths = DroppedPaths(event->mimeData());
     // The drop is finished with the sender before the import starts: a scan
     // may take long, and the file manager should not wait for it.
-    event->acceptProposedAction();
+    if (!TakeWithoutMoving(event)) return;
+    const QList<QByteArray> paths = DroppedPaths(event->mimeData());
     QMetaObject::invokeMethod(
         this, [this, paths] { Guarded([&] { ImportDrop(player_, paths); }); }, Qt::QueuedConnection);
 }

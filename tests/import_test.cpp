@@ -210,6 +210,43 @@ TEST(Drops, OntoAnEmptyPlaylistTheFirstTrackBecomesCurrentAndNothingPlays)
     EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
 }
 
+TEST(Drops, OnlyFilesOfThisMachineNamedFromTheRootComeIn)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"here.mp3"});
+    const QByteArray here = At(f.folder, "here.mp3");
+    Drop(f.playlistWindow(), UriList("file://otherhost" + here.toPercentEncoding("/") + "\r\n" +
+                                     "file:relative.mp3\r\n" + "file://LocalHost" +
+                                     here.toPercentEncoding("/") + "\r\n"));
+    EXPECT_EQ(f.tracks(), Items{here}) << "localhost is this machine; another host or a relative name is not";
+}
+
+TEST(Drops, AreTakenAsACopyNeverAsAMove)
+{
+    struct Case {
+        Qt::DropActions offered;
+        bool taken;
+        Qt::DropAction as;
+    };
+    for (const Case c : {Case{Qt::MoveAction, false, Qt::IgnoreAction},
+                         Case{Qt::MoveAction | Qt::CopyAction, true, Qt::CopyAction},
+                         Case{Qt::MoveAction | Qt::LinkAction, true, Qt::LinkAction}}) {
+        ImportFixture f;
+        MakeTree(f.folder, {"a.mp3"});
+        QMimeData data;
+        data.setData("text/uri-list", FileUrl(At(f.folder, "a.mp3")) + "\r\n");
+        QDragEnterEvent enter(QPoint(5, 5), c.offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f.playlistWindow(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken);
+        QDropEvent drop(QPointF(5, 5), c.offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&f.playlistWindow(), &drop);
+        QCoreApplication::sendPostedEvents(&f.playlistWindow());
+        EXPECT_EQ(drop.isAccepted(), c.taken);
+        if (c.taken) EXPECT_EQ(drop.dropAction(), c.as);
+        EXPECT_EQ(f.tracks().size(), c.taken ? 1 : 0);
+    }
+}
+
 TEST(Drops, AfterTheLastTrackWasDeleted)
 {
     struct Case {
