@@ -4,7 +4,9 @@
 
 QByteArrayView DisplayNameView(const QByteArray &path)
 {
-    return QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+    const QByteArrayView name = QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+    // "http://radio.example:8000/" would show nothing: it shows as it is.
+    return name.isEmpty() ? QByteArrayView(path) : name;
 }
 
 QByteArray DisplayName(const QByteArray &path)

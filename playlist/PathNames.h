@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 
-// What follows the last "/" of the path; the whole path when it has none.
+// What follows the last "/" of the path; the whole path when it has none, or
+// when nothing follows it.
 QByteArray DisplayName(const QByteArray &path);
 // The same, without a copy: it lives as long as `path`.
 QByteArrayView DisplayNameView(const QByteArray &path);

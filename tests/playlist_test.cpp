@@ -65,7 +65,8 @@ TEST(PathNames, DisplayNameAndFileExtension)
     const Case cases[] = {
         {"/music/Song.MP3", "Song.MP3", ".MP3"},
         {"song", "song", ""},
-        {"/music/", "", ""},
+        {"/music/", "/music/", ""},
+        {"http://radio.example.com:8000/", "http://radio.example.com:8000/", ""},
         {"/music.d/noext", "noext", ""},
         {"/a/archive.tar.gz", "archive.tar.gz", ".gz"},
         {"/a/.hidden", ".hidden", ".hidden"},
@@ -203,7 +204,7 @@ TEST(Tracks, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
     AppendPlaylistFile(*f.player, f.folder.path("other.velmot"));
     EXPECT_EQ(f.state().Tracks, (Items{"/first.mp3", "/dir/", "nested.velmot", "/x.txt"}));
     EXPECT_EQ(play.nameModel->rowCount(), 4);
-    EXPECT_EQ(play.nameModel->index(1).data().toString(), "");
+    EXPECT_EQ(play.nameModel->index(1).data().toString(), "/dir/") << "a name that would be empty is the line itself";
 
     EXPECT_THROW(AppendPlaylistFile(*f.player, f.folder.path("missing.velmot")), FileError);
     EXPECT_EQ(f.state().Tracks.size(), 4);
