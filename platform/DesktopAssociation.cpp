@@ -22,22 +22,21 @@ QString ConfigHome()
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
 }
 
-// The whole file, or an empty text when there is none yet.
-QString ReadIfThere(const QString &fileName)
+// The whole file, or nothing when there is none yet.
+QByteArray ReadIfThere(const QString &fileName)
 {
     QFile file(fileName);
-    if (!file.exists()) return QString();
+    if (!file.exists()) return QByteArray();
     OpenForReading(file);
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
-    return QString::fromUtf8(data);
+    return data;
 }
 
-void WriteWhole(const QString &fileName, const QString &text)
+void WriteWhole(const QString &fileName, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    const QByteArray data = text.toUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
@@ -64,14 +63,15 @@ QString DeclareMimeType(const QString &extension)
     const QString type = QStringLiteral("application/x-velmot-") + bare;
     const QString mimeDir = DataHome() + QStringLiteral("/mime");
     WriteWhole(mimeDir + QStringLiteral("/packages/velmot-%1.xml").arg(bare),
-               QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
                               "  <mime-type type=\"%1\">\n"
                               "    <comment>%2 file</comment>\n"
                               "    <glob pattern=\"*.%3\"/>\n"
                               "  </mime-type>\n"
                               "</mime-info>\n")
-                   .arg(type, bare.toUpper(), bare));
+                   .arg(type, bare.toUpper(), bare)
+                   .toUtf8());
     QProcess update;
     update.start(QStringLiteral("update-mime-database"), {mimeDir});
     if (!update.waitForFinished(60000) || update.exitStatus() != QProcess::NormalExit || update.exitCode() != 0)
@@ -94,6 +94,11 @@ bool IsSafeExtension(const QString &extension)
 QString KnownMimeType(const QString &extension)
 {
     const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(QStringLiteral("file") + extension);
+    // ".ts" is also a translation file, ".ogg" a sound and a video: a player's type first.
+    for (const QMimeType &type : types) {
+        if (type.name().startsWith(QLatin1String("audio/")) || type.name().startsWith(QLatin1String("video/")))
+            return type.name();
+    }
     return types.isEmpty() ? QString() : types.first().name();
 }
 
@@ -111,36 +116,49 @@ QString DesktopExecLine(const QString &program)
     return quoted + QStringLiteral("\" %F");
 }
 
-QString WithDefaultApplication(const QString &mimeappsList, const QString &type, const QString &desktopId)
+QByteArray WithDefaultApplication(const QByteArray &mimeappsList, const QByteArray &type, const QByteArray &desktopId)
 {
-    QStringList lines = mimeappsList.split(QLatin1Char('\n'));
-    const bool endedWithNewline = mimeappsList.isEmpty() || mimeappsList.endsWith(QLatin1Char('\n'));
-    if (endedWithNewline) lines.removeLast();
-    const QString entry = type + QLatin1Char('=') + desktopId + QLatin1Char(';');
-    const qsizetype header = lines.indexOf(QStringLiteral("[Default Applications]"));
-    if (header < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
-        lines << QStringLiteral("[Default Applications]") << entry;
-    } else {
-        qsizetype at = header + 1;
-        bool replaced = false;
-        for (; at < lines.size() && !lines[at].startsWith(QLatin1Char('[')); ++at) {
-            if (lines[at].section(QLatin1Char('='), 0, 0).trimmed() == type) {
-                lines[at] = entry;
-                replaced = true;
-                break;
-            }
+    const QByteArray newline = mimeappsList.contains("\r\n") ? "\r\n" : "\n";
+    QList<QByteArray> lines = mimeappsList.split('\n');
+    if (lines.last().isEmpty()) lines.removeLast();  // after the last line end
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    const QByteArray entry = type + '=' + desktopId + ';';
+
+    const auto isSection = [](const QByteArray &line) { return line.trimmed().startsWith('['); };
+    const auto isDefaults = [](const QByteArray &line) { return line.trimmed() == "[Default Applications]"; };
+    qsizetype firstDefaults = -1;
+    bool inDefaults = false, written = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isSection(lines[i])) {
+            inDefaults = isDefaults(lines[i]);
+            if (inDefaults && firstDefaults < 0) firstDefaults = i;
+            continue;
         }
-        if (!replaced) lines.insert(header + 1, entry);
+        if (!inDefaults || lines[i].split('=').first().trimmed() != type) continue;
+        // The first naming of the type becomes ours; any later one would contradict it.
+        if (!written) {
+            lines[i] = entry;
+            written = true;
+        } else {
+            lines.removeAt(i--);
+        }
     }
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    if (!written && firstDefaults >= 0) {
+        lines.insert(firstDefaults + 1, entry);
+    } else if (!written) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QByteArray());
+        lines << "[Default Applications]" << entry;
+    }
+    return lines.join(newline) + newline;
 }
 
-QStringList DesktopEntryTypes(const QString &entry)
+QStringList DesktopEntryTypes(const QByteArray &entry)
 {
-    for (const QString &line : entry.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("MimeType=")))
-            return line.mid(9).trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QByteArray line : entry.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith("MimeType="))
+            return QString::fromUtf8(line.mid(9)).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     }
     return {};
 }
@@ -166,7 +184,8 @@ QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension
                                          "MimeType=%4;\n"
                                          "Categories=AudioVideo;Audio;Video;Player;\n")
                               .arg(EntryValue(program.Name), EntryValue(DesktopExecLine(program.Program)),
-                                   EntryValue(program.Icon), types.join(QLatin1Char(';'))));
+                                   EntryValue(program.Icon), types.join(QLatin1Char(';')))
+                              .toUtf8());
 
     // The desktop's cache of which entries open which types, where the tool
     // for it is installed; without it the default still holds.
@@ -175,6 +194,6 @@ QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension
     cache.waitForFinished(30000);
 
     const QString listName = ConfigHome() + QStringLiteral("/mimeapps.list");
-    WriteWhole(listName, WithDefaultApplication(ReadIfThere(listName), type, program.DesktopId));
+    WriteWhole(listName, WithDefaultApplication(ReadIfThere(listName), type.toUtf8(), program.DesktopId.toUtf8()));
     return type;
 }

@@ -9,20 +9,22 @@
 // A dot and then only letters, digits, "+", "-" and "_": safe in a file name.
 bool IsSafeExtension(const QString &extension);
 
-// The MIME type shared-mime-info knows for files ending in `extension`, or
-// empty when it knows none.
+// The MIME type shared-mime-info knows for files ending in `extension`, a
+// sound or video type first where several match, or empty when it knows none.
 QString KnownMimeType(const QString &extension);
 
 // The Exec= value that starts `program` with the files opened, quoted and
 // escaped as the Desktop Entry specification asks.
 QString DesktopExecLine(const QString &program);
 
-// In the text of a mimeapps.list: `type`'s default application becomes
-// `desktopId`; every other line stays as it was.
-QString WithDefaultApplication(const QString &mimeappsList, const QString &type, const QString &desktopId);
+// In the bytes of a mimeapps.list: `type`'s default application becomes
+// `desktopId` in every [Default Applications] section (in the first one when
+// no section names the type); every other line stays byte for byte, with the
+// file's own line ends.
+QByteArray WithDefaultApplication(const QByteArray &mimeappsList, const QByteArray &type, const QByteArray &desktopId);
 
 // The desktop entry's MimeType= types, in order.
-QStringList DesktopEntryTypes(const QString &entry);
+QStringList DesktopEntryTypes(const QByteArray &entry);
 
 struct OpenerProgram {
     QString DesktopId;  // "velmot.desktop"

@@ -40,6 +40,8 @@ void SleepCountdown(Player &player)
     const QString left = TimeLeft(s.SleepSeconds);
     player.SetTitles(MainTitle + left, s.Texts[Text::PlaylistCaption] + left, s.Texts[Text::VideoCaption] + left);
 
+    // Ending: the switch-off was asked for and the player is closing.
+    if (s.SleepSeconds <= 0) return;
     // One second for each change of the clock's second that a tick sees.
     const int second = player.TimeOfDay.TimeOfDay().second();
     if (second == s.LastSecond) return;

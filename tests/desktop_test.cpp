@@ -166,7 +166,9 @@ TEST_F(Desktop, TheSwitchOffRequestReachesLogindNotInteractive)
     EXPECT_TRUE(power.PowerOff());
     EXPECT_EQ(logind.calls(), QStringList{"PowerOff false"});
     connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
-    logind.moveToThread(QThread::currentThread());
+    // The service's thread ends before the service does.
+    thread.quit();
+    thread.wait();
 }
 
 TEST(DesktopWithoutLogind, ARefusedOrUnansweredRequestIsNoSuccess)

@@ -127,6 +127,9 @@ TEST_F(Sleep, TheLastSecondSwitchesOffAndClosesThePlayerSavingEverything)
     TickAfter(1);
     EXPECT_EQ(f.power.Requests, 1);
     EXPECT_TRUE(f.mainWindow().IsClosed());
+    TickAfter(1);
+    EXPECT_EQ(Titles(), TitlesWith(" 0.0")) << "a tick before the end counts no further";
+    EXPECT_EQ(f.power.Requests, 1);
     EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/a.mp3\r\n");
     f.player->Shutdown();
     EXPECT_TRUE(f.folder.read("config.ini").contains("VOLUME=4")) << "the settings are written";
@@ -341,6 +344,43 @@ TEST(DesktopEntry, AnyProgramPathStillStartsTheProgram)
         {R"(/opt/back\slash/velmot)", R"("/opt/back\\slash/velmot" %F)"},
     };
     for (const Case &c : cases) EXPECT_EQ(DesktopExecLine(c.program), c.exec) << c.program.toStdString();
+}
+
+TEST(DesktopEntry, TheDefaultLineIsSetWhateverShapeTheListHas)
+{
+    struct Case {
+        const char *name;
+        QByteArray before, after;
+    };
+    const Case cases[] = {
+        {"empty", "", "[Default Applications]\nvideo/x-matroska=velmot.desktop;\n"},
+        {"no line end at the end", "[Added Associations]\na/b=x.desktop;",
+         "[Added Associations]\na/b=x.desktop;\n\n[Default Applications]\nvideo/x-matroska=velmot.desktop;\n"},
+        {"CRLF, kept", "[Default Applications]\r\nvideo/x-matroska=other.desktop;\r\n",
+         "[Default Applications]\r\nvideo/x-matroska=velmot.desktop;\r\n"},
+        {"a header with blanks", "[Default Applications]  \nvideo/x-matroska = other.desktop;\n",
+         "[Default Applications]  \nvideo/x-matroska=velmot.desktop;\n"},
+        {"two sections", "[Default Applications]\ntext/plain=e.desktop;\n[Other]\nx=y\n[Default Applications]\n"
+                         "video/x-matroska=other.desktop;\n",
+         "[Default Applications]\ntext/plain=e.desktop;\n[Other]\nx=y\n[Default Applications]\n"
+         "video/x-matroska=velmot.desktop;\n"},
+        {"named twice", "[Default Applications]\nvideo/x-matroska=a.desktop;\nvideo/x-matroska=b.desktop;\n",
+         "[Default Applications]\nvideo/x-matroska=velmot.desktop;\n"},
+        {"bytes that are not UTF-8", "# caf\xE9\n[Default Applications]\n",
+         "# caf\xE9\n[Default Applications]\nvideo/x-matroska=velmot.desktop;\n"},
+        {"the type elsewhere only", "[Added Associations]\nvideo/x-matroska=other.desktop;\n[Default Applications]\n",
+         "[Added Associations]\nvideo/x-matroska=other.desktop;\n[Default Applications]\n"
+         "video/x-matroska=velmot.desktop;\n"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WithDefaultApplication(c.before, "video/x-matroska", "velmot.desktop"), c.after) << c.name;
+}
+
+TEST(DesktopEntry, APlayersTypeIsChosenWhereSeveralMatch)
+{
+    EXPECT_EQ(KnownMimeType(".ts"), "video/mp2t") << "not the translation files";
+    EXPECT_EQ(KnownMimeType(".mkv"), "video/x-matroska");
+    EXPECT_EQ(KnownMimeType(".nosuchextension"), "");
 }
 
 TEST(DesktopEntry, OnlyPlainExtensionsAreSafe)

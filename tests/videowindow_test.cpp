@@ -172,6 +172,8 @@ TEST_F(Video, TheHoldIsGivenBackOnEveryWayOut)
         {"double-click", [](Video &t) { t.video().PictureDoubleClicked(); }, nullptr},
         {"close box", [](Video &t) { t.video().close(); }, [](Video &t) { t.video().show(); }},
         {"stop", [](Video &t) { StopPlayback(*t.f.player); }, [](Video &t) { PlayCurrent(*t.f.player); }},
+        {"minimised", [](Video &t) { t.video().setWindowState(t.video().windowState() | Qt::WindowMinimized); },
+         [](Video &t) { t.video().setWindowState(t.video().windowState() & ~Qt::WindowMinimized); }},
     };
     PlayFirst();
     for (const Way &way : ways) {

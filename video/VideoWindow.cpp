@@ -103,7 +103,7 @@ void VideoWindow::ToggleFullScreen(SaverSwitch saver)
 
 void VideoWindow::UpdateScreenSaverHold()
 {
-    const bool wanted = State.FullScreen && State.FullScreenHoldsSaver && isVisible();
+    const bool wanted = State.FullScreen && State.FullScreenHoldsSaver && isVisible() && !isMinimized();
     if (wanted && !State.ScreenSaverHold) {
         State.ScreenSaverHold = player_.Saver.Inhibit(QStringLiteral("velmot"), QStringLiteral("Playing a video"));
     } else if (!wanted && State.ScreenSaverHold) {
@@ -175,6 +175,13 @@ void VideoWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Shown again full screen after a double-click: the hold comes back with the picture.
     UpdateScreenSaverHold();
+}
+
+void VideoWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Minimised, no picture shows: the screen saver is the user's again.
+    if (event->type() == QEvent::WindowStateChange) UpdateScreenSaverHold();
 }
 
 void VideoWindow::hideEvent(QHideEvent *event)
