@@ -34,6 +34,7 @@ bool sameName(QByteArrayView a, QByteArrayView b)
 struct Lines {
     QList<QByteArray> lines;
     QByteArray eol = "\n";
+    QByteArray mark;          // a UTF-8 byte-order mark some editors put first: kept, never read as text
     bool unreadable = false;  // there is a file, but it cannot be read
 };
 
@@ -50,9 +51,14 @@ Lines readLines(const QString &fileName)
         result.unreadable = true;
         return result;
     }
-    if (data.isEmpty()) return result;
-    result.lines = data.split('\n');
-    if (data.endsWith('\n')) result.lines.removeLast();
+    QByteArrayView text(data);
+    if (text.startsWith("\xEF\xBB\xBF")) {
+        result.mark = text.first(3).toByteArray();
+        text = text.sliced(3);
+    }
+    if (text.isEmpty()) return result;
+    result.lines = text.toByteArray().split('\n');
+    if (text.endsWith('\n')) result.lines.removeLast();
     if (!result.lines.isEmpty() && result.lines.first().endsWith('\r')) result.eol = "\r\n";
     for (QByteArray &line : result.lines)
         if (line.endsWith('\r')) line.chop(1);
@@ -199,7 +205,7 @@ void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
         f.lines.append(key + '=' + value);
     }
 
-    QByteArray out;
+    QByteArray out = f.mark;
     for (const QByteArray &line : f.lines) out += line + f.eol;
 
     QSaveFile file(fileName_);

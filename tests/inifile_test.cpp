@@ -144,6 +144,16 @@ TEST(IniFile, WindowsLineEndsStayWindowsLineEnds)
     EXPECT_EQ(folder.read("config.ini"), "[START]\r\nVOLUME=1\r\nTOP=2\r\n");
 }
 
+TEST(IniFile, AByteOrderMarkIsNoPartOfTheFirstSectionAndStays)
+{
+    TestFolder folder;
+    folder.write("config.ini", "\xEF\xBB\xBF[START]\r\nVOLUME=3\r\n");
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.ReadInteger("START", "VOLUME", 9), 3) << "the first section is read";
+    ini.WriteInteger("START", "VOLUME", 1);
+    EXPECT_EQ(folder.read("config.ini"), "\xEF\xBB\xBF[START]\r\nVOLUME=1\r\n") << "no second [START]";
+}
+
 TEST(IniFile, AWriteCreatesAMissingFileAndLeavesNothingBeside)
 {
     TestFolder folder;
