@@ -5,6 +5,7 @@
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
+#include "playback/Monitor.h"
 #include "playlist/Tracks.h"
 
 #include <QWidget>
@@ -92,6 +93,8 @@ void PlayCurrent(Player &player, Streams streams)
     }
     if (s.OpenFailed || s.LastResult != 0) return;
     if (!s.MediaControl) return;
+    // At the chosen level from its first sound, not from the next media tick.
+    if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
     s.MediaControl->Run();
     s.PlayState = PlaybackState::Playing;
     s.ScrollPos = 1;

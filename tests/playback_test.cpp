@@ -53,6 +53,17 @@ TEST_F(Playback, NothingIsPolledBeforeTheFirstOpen)
     EXPECT_EQ(s().Progress, 0);
 }
 
+TEST_F(Playback, ATrackStartsAtTheChosenVolume)
+{
+    AddTracks({"a.mp3"});
+    for (int32_t level : {0, 3, 7}) {
+        s().VolumeLevel = level;
+        PlayEntry(0);
+        ASSERT_EQ(s().PlayState, PlaybackState::Playing);
+        EXPECT_EQ(f.fakeEngines.Last->Volume, VolumeForLevel(level)) << "level " << level << ", before any media tick";
+    }
+}
+
 TEST_F(Playback, PlayCurrentOpensOnlyExistingFilesOrAcceptedStreams)
 {
     struct Case {
