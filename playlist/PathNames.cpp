@@ -66,3 +66,10 @@ QString ShownText(const QByteArray &bytes)
 {
     return QString::fromUtf8(bytes);
 }
+
+bool FitsPlaylist(QByteArrayView path)
+{
+    for (char c : path)
+        if (c == '\0' || c == '\r' || c == '\n') return false;
+    return true;
+}

@@ -17,6 +17,10 @@ QByteArray FileExtension(const QByteArray &path);
 QByteArrayView FileExtensionView(const QByteArray &path);
 QByteArrayView FileExtensionView(QByteArray &&) = delete;  // would outlive its path
 
+// A playlist file holds the path: no NUL (it would end the text on reading)
+// and no CR or LF (they would split it into two tracks).
+bool FitsPlaylist(QByteArrayView path);
+
 // Only ASCII A-Z change.
 QByteArray AsciiLower(QByteArray text);
 QByteArray AsciiUpper(QByteArray text);

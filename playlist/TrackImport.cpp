@@ -40,6 +40,7 @@ QStringList PlaylistFilters(const PlayerState &s)
 // playlist files expanded into their lines. Existence is not tested.
 void ImportFile(Player &player, const QByteArray &path)
 {
+    if (!FitsPlaylist(path)) return;
     const QByteArray *ext = SupportedExtension(player.State.Extensions, FileExtensionView(path));
     if (!ext) return;
     if (*ext == ".velmot") AppendPlaylistFile(player, path);
@@ -97,6 +98,8 @@ void TakeAndSelect(Player &player)
 
 void ImportPath(Player &player, const QByteArray &path)
 {
+    // Skipped like an unsupported file, before it reaches the file system.
+    if (!FitsPlaylist(path)) return;
     if (IsExistingFolder(path)) {
         ImportFolder(player, path);
         return;
@@ -150,6 +153,7 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
     if (arguments.isEmpty()) return;
     ReplaceTracks(player, {});
     for (const QByteArray &argument : arguments) {
+        if (!FitsPlaylist(argument)) continue;
         // Absolute, so that the saved default playlist works from any folder.
         ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
     }
@@ -174,6 +178,7 @@ void AddTracksDialog(Player &player)
     if (!files) return;
     for (const QString &file : *files) {
         const QByteArray path = QFile::encodeName(file);
+        if (!FitsPlaylist(path)) continue;
         // Whatever the user chose is added: the all-files entry lets any file through.
         if (AsciiLower(FileExtension(path)) == ".velmot") AppendPlaylistFile(player, path);
         else AddTrack(player, path);

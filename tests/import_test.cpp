@@ -2,6 +2,7 @@
 #include "app/ErrorReport.h"
 #include "app/Errors.h"
 #include "platform/FolderListing.h"
+#include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
 
 #include <QDropEvent>
@@ -245,6 +246,25 @@ TEST(Drops, AreTakenAsACopyNeverAsAMove)
         if (c.taken) EXPECT_EQ(drop.dropAction(), c.as);
         EXPECT_EQ(f.tracks().size(), c.taken ? 1 : 0);
     }
+}
+
+TEST(Drops, PathsAPlaylistCannotHoldAreSkippedEverywhere)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"good.mp3", "tree/a\nb.mp3", "tree/c\rd.mp3", "tree/fine.mp3"});
+    const QByteArray good = At(f.folder, "good.mp3");
+    // A drop: a NUL or a line feed, percent-encoded.
+    Drop(f.playlistWindow(), UriList(FileUrl(At(f.folder, "")) + "a%00b.mp3\r\n" + FileUrl(At(f.folder, "")) +
+                                     "a%0Ab.mp3\r\n" + FileUrl(good) + "\r\n"));
+    EXPECT_EQ(f.tracks(), Items{good});
+    // A folder scan.
+    ImportFolder(*f.player, At(f.folder, "tree"));
+    EXPECT_EQ(f.tracks(), (Items{good, At(f.folder, "tree/fine.mp3")}));
+    // The add dialog.
+    f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("tree/a\nb.mp3"), QFile::decodeName(good)});
+    AddTracksDialog(*f.player);
+    EXPECT_EQ(f.tracks().size(), 3);
+    EXPECT_FALSE(FormatPlaylist(f.tracks()).contains("a\nb")) << "nothing that would split a line";
 }
 
 TEST(Drops, AfterTheLastTrackWasDeleted)
