@@ -208,9 +208,10 @@ void LoadPlaylistDialog(Player &player)
     request.Filters = PlaylistFilters(s);
     const std::optional<QStringList> chosen = player.Dialogs.OpenFiles(request);
     if (!chosen) return;
-    ReplaceTracks(player, {});
+    // Read whole first: a file that cannot be read leaves the playlist as it is.
     // Lines become tracks as they are: a line naming a playlist stays one track.
-    ReplaceTracks(player, ReadPlaylistFile(chosen->first()));
+    QList<QByteArray> loaded = ReadPlaylistFile(chosen->first());
+    ReplaceTracks(player, std::move(loaded));
     s.CurrentIndex = 0;
     SelectCurrentTrack(player);
     if (!s.Tracks.isEmpty()) TakeCurrentFile(s);

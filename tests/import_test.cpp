@@ -541,7 +541,7 @@ TEST(Dialogs, FailedReadsAndWritesAreReported)
 
     f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("gone.velmot")});
     Guarded([&] { LoadPlaylistDialog(*f.player); });
-    EXPECT_TRUE(f.tracks().isEmpty()) << "the lists were emptied before the read";
+    EXPECT_EQ(f.tracks(), Items{"/a.mp3"}) << "a playlist that cannot be read replaces nothing";
     ASSERT_EQ(f.boxes.Errors.size(), 2);
     EXPECT_TRUE(f.boxes.Errors[0].contains("x.velmot"));
     EXPECT_TRUE(f.boxes.Errors[1].contains("gone.velmot"));
