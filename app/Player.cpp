@@ -169,6 +169,11 @@ void Player::ShowVideoWindow(bool shown)
     if (videoWindow) videoWindow->setVisible(shown);
 }
 
+void Player::HideVideoPointer(bool hidden)
+{
+    if (videoWindow) videoWindow->HidePointer(hidden);
+}
+
 QWidget *Player::VideoSurface() const
 {
     return videoWindow ? videoWindow->videoPanel : nullptr;

@@ -92,6 +92,7 @@ public:
     void ShowPlaylistWindow(bool shown) override;
     bool VideoWindowShown() const override;
     void ShowVideoWindow(bool shown) override;
+    void HideVideoPointer(bool hidden) override;
     QWidget *VideoSurface() const override;
     QPoint MessageCorner() const override;
     void ApplyCaptions() override;

@@ -33,6 +33,8 @@ public:
     virtual void ShowPlaylistWindow(bool shown) = 0;
     virtual bool VideoWindowShown() const = 0;
     virtual void ShowVideoWindow(bool shown) = 0;
+    // The blank pointer over the video window and its picture, or the normal one.
+    virtual void HideVideoPointer(bool hidden) = 0;
     // Where the media engine draws the picture: the video window's panel.
     virtual QWidget *VideoSurface() const = 0;
     // Message boxes put their top-left corner here: the main window's.

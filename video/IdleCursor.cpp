@@ -2,16 +2,10 @@
 
 #include "app/Player.h"
 #include "platform/PointerPosition.h"
-#include "video/VideoWindow.h"
 
 namespace {
 // Ticks between two looks at a shown pointer: about 1.5 s.
 constexpr int32_t IdleCheckTicks = 51;
-
-void HidePointer(Player &player, bool hidden)
-{
-    if (player.videoWindow) player.videoWindow->HidePointer(hidden);
-}
 }  // namespace
 
 void UpdateIdleCursor(Player &player)
@@ -26,7 +20,7 @@ void UpdateIdleCursor(Player &player)
             const QPoint at = player.Pointer.Position();
             if (at == QPoint(s.IdleX, s.IdleY)) {
                 s.CursorShown = false;
-                HidePointer(player, true);
+                player.HideVideoPointer(true);
             }
             s.IdleX = at.x();
             s.IdleY = at.y();
@@ -40,7 +34,7 @@ void UpdateIdleCursor(Player &player)
             at == QPoint(s.LastCursorX, s.LastCursorY) && player.VideoWindowShown() && s.FullScreen;
         if (!staysHidden) {
             s.CursorShown = true;
-            HidePointer(player, false);
+            player.HideVideoPointer(false);
         }
         s.LastCursorX = at.x();
         s.LastCursorY = at.y();
