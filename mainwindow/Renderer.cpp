@@ -4,6 +4,7 @@
 #include "app/PlayerState.h"
 #include "mainwindow/Bitmaps.h"
 #include "mainwindow/FrameTexts.h"
+#include "mainwindow/HitRects.h"
 #include "mainwindow/ScreenTables.h"
 #include "playlist/PathNames.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 const QString AboutName = QStringLiteral("velmot " VELMOT_VERSION);
 const QString AboutPlace = QStringLiteral("Made in Berlin, 2026");
+// Where the scrolled name may draw: the line from its start to the box's edge.
+const QRect NameArea(Screen::NameText.x, Screen::NameText.y, Hit::FileName.right - Screen::NameText.x, 14);
 
 bool looksLit(const Piece &p, const PlayerState &s, bool hovered)
 {
@@ -110,7 +113,10 @@ void MainWindow::DrawWords(const Piece &p)
         Canvas.drawText(baseline, State.Texts[looksLit(p, State, false) ? p.textOn : p.text]);
         break;
     case Words::Name:
+        // 44 wide characters (Chinese, say) would run past the name's box.
+        Canvas.setClipRect(NameArea);
         Canvas.drawText(baseline, ShownName(State));
+        Canvas.setClipping(false);
         break;
     case Words::Time:
         Canvas.drawText(baseline, TimeText(State.PositionDays, State.DurationDays));

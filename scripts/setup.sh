@@ -8,7 +8,7 @@ VELMOT_PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev libqt6opengl6-dev libgl-dev libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth ffmpeg fonts-dejavu-core libgl1-mesa-dri
+  xvfb xauth ffmpeg fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri
   dbus-daemon openbox x11-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )

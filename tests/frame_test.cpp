@@ -192,6 +192,17 @@ TEST_F(Frame, PlayerTextsAreWrittenInTheSkinsColour)
     EXPECT_TRUE(SameBlock(f.frame(), {162, 36}, f.skin, {162, 36}, 200, 12)) << "nothing between the two lines";
 }
 
+TEST_F(Frame, AWideNameStaysInsideItsBox)
+{
+    // 44 Chinese characters: each twice as wide as a letter of the face.
+    s().CurrentFile = "/music/" + QString(44, QChar(0x6F22)).toUtf8() + ".mp3";
+    s().ScrollNames = false;
+    f.render(1);
+    EXPECT_GT(InkIn(f.frame(), QRect(162, 20, 300, 14), f.skin, {162, 20}, FrameFixture::TextColor).inked, 20)
+        << "the name is drawn";
+    EXPECT_TRUE(SameBlock(f.frame(), {513, 20}, f.skin, {513, 20}, FrameWidth - 513, 14)) << "not past its box";
+}
+
 // ---- Menu screen
 
 TEST_F(Frame, TheMenuScreenWithoutTheMouseShowsBackgroundPictureAndBackButton)
