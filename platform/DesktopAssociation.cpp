@@ -104,7 +104,7 @@ QString KnownMimeType(const QString &extension)
 
 QString DesktopExecLine(const QString &program)
 {
-    // Quoted, with the characters the specification reserves inside quotes
+    // Quoted, with the characters the Desktop Entry standard reserves inside quotes
     // escaped, and "%" doubled, since field codes start with it.
     QString quoted = QStringLiteral("\"");
     for (const QChar c : program) {

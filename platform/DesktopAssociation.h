@@ -14,7 +14,7 @@ bool IsSafeExtension(const QString &extension);
 QString KnownMimeType(const QString &extension);
 
 // The Exec= value that starts `program` with the files opened, quoted and
-// escaped as the Desktop Entry specification asks.
+// escaped as the freedesktop Desktop Entry standard asks.
 QString DesktopExecLine(const QString &program);
 
 // In the bytes of a mimeapps.list: `type`'s default application becomes

@@ -52,13 +52,6 @@ struct FrameFixture : PlayerFixture {
         WriteImage(folder, "res/pl1.bmp", skin);
         WriteImage(folder, "res/menu.bmp", menu);
     }
-    // Starts with the timers stopped: the test drives every tick itself.
-    void startStill()
-    {
-        ASSERT_TRUE(start()) << boxes.Errors.join('\n').toStdString();
-        mainWindow().frameTimer.stop();
-        mainWindow().mediaTimer.stop();
-    }
     // One frame of `screen` with the mouse at (x, y).
     const QImage &render(int screen, int x = -1, int y = -1)
     {

@@ -45,6 +45,13 @@ struct PlayerFixture {
         player->Arguments = arguments;
         return player->Start();
     }
+    // Starts with the timers stopped: the test drives every tick itself.
+    void startStill()
+    {
+        ASSERT_TRUE(start()) << boxes.Errors.join('\n').toStdString();
+        mainWindow().frameTimer.stop();
+        mainWindow().mediaTimer.stop();
+    }
     // Closes the main window and destroys the windows, as the end of the program does.
     void stop()
     {

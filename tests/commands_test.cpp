@@ -15,9 +15,7 @@ class Commands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override { f.stop(); }
 

@@ -98,9 +98,7 @@ protected:
     void SetUp() override
     {
         f.engines = &engines;
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();  // ticks are driven by the test
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override { f.stop(); }
 

@@ -13,9 +13,7 @@ class Playback : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override { f.stop(); }
 

@@ -19,9 +19,7 @@ class Sleep : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override
     {
@@ -147,9 +145,7 @@ protected:
         qputenv("HOME", QFile::encodeName(home.path()));
         qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data"));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config"));
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override
     {

@@ -18,9 +18,7 @@ public:
     void SetUp() override
     {
         f.fakeEngines.Script.HasPicture = true;
-        ASSERT_TRUE(f.start());
-        f.mainWindow().frameTimer.stop();
-        f.mainWindow().mediaTimer.stop();
+        f.startStill();  // the test drives every tick
     }
     void TearDown() override
     {
