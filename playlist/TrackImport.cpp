@@ -1,5 +1,6 @@
 #include "playlist/TrackImport.h"
 
+#include "app/ErrorReport.h"
 #include "app/Player.h"
 #include "platform/FolderListing.h"
 #include "platform/UserDialogs.h"
@@ -151,15 +152,25 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
 {
     PlayerState &s = player.State;
     if (arguments.isEmpty()) return;
+    QList<QByteArray> kept = s.Tracks;
     ReplaceTracks(player, {});
     for (const QByteArray &argument : arguments) {
         if (!FitsPlaylist(argument)) continue;
-        // Absolute, so that the saved default playlist works from any folder.
-        ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
+        // A playlist that cannot be read is reported and adds nothing; the
+        // other arguments still count.
+        Guarded([&] {
+            // Absolute, so that the saved default playlist works from any folder.
+            ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
+        });
     }
+    // Arguments that all came to nothing must not cost the user the list
+    // the next exit saves.
+    const bool contributed = !s.Tracks.isEmpty();
+    if (!contributed) ReplaceTracks(player, std::move(kept));
     s.CurrentIndex = 0;
     SelectCurrentTrack(player);
-    if (!s.Tracks.isEmpty()) s.PendingStart = true;
+    if (contributed) s.PendingStart = true;
+    else if (!s.Tracks.isEmpty()) TakeCurrentFile(s);
 }
 
 void AddTracksDialog(Player &player)

@@ -18,7 +18,9 @@ void AppendPlaylistFile(Player &player, const QString &fileName);
 
 // Files and folders dropped on the playlist window, appended.
 void ImportDrop(Player &player, const QList<QByteArray> &paths);
-// The program's arguments replace the playlist and start playing once the media tick runs.
+// The program's arguments replace the playlist and start playing once the
+// media tick runs. An argument that fails is reported and the others still
+// count; when none adds a track the playlist stays as it was.
 void ImportCommandLine(Player &player, const QList<QByteArray> &arguments);
 
 // The dialogs of the playlist window's menu and the main window's keys.

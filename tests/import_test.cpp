@@ -371,30 +371,44 @@ TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteAndOthersKeptAsGiven)
     EXPECT_TRUE(f.folder.read("playlist.velmot").startsWith(At(f.folder, "sub/--help.mp3") + "\r\n"));
 }
 
-TEST_F(CommandLine, OnlyUnsupportedArgumentsLeaveAnEmptyPlaylistThatIsSaved)
+TEST_F(CommandLine, ArgumentsThatAllComeToNothingKeepTheOldPlaylist)
 {
-    MakeTree(f.folder, {"a.txt"});
-    f.arguments = {At(f.folder, "a.txt"), "b.doc"};
-    ASSERT_TRUE(f.start());
-    EXPECT_TRUE(f.state().Tracks.isEmpty());
-    EXPECT_FALSE(f.state().PendingStart);
-    f.mainWindow().MediaTick();
-    EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
-    f.stop();
-    EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
+    MakeTree(f.folder, {"a.txt", "empty/notes.txt"});
+    f.folder.write("blank.velmot", "");
+    const QList<Items> cases = {
+        {At(f.folder, "a.txt"), "b.doc"},
+        {At(f.folder, "gone.velmot")},
+        {At(f.folder, "blank.velmot"), At(f.folder, "empty")},
+    };
+    for (const Items &arguments : cases) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        PlayerFixture p;
+        p.folder.write("playlist.velmot", "/old/default.mp3\r\n/old/second.mp3\r\n");
+        p.arguments = arguments;
+        ASSERT_TRUE(p.start());
+        EXPECT_EQ(p.state().Tracks, (Items{"/old/default.mp3", "/old/second.mp3"}));
+        EXPECT_EQ(p.playlistWindow().SelectedRow(), 0);
+        EXPECT_EQ(p.state().CurrentFile, "/old/default.mp3");
+        EXPECT_FALSE(p.state().PendingStart);
+        p.mainWindow().MediaTick();
+        EXPECT_FALSE(p.fakeEngines.Log.contains("Run"));
+        p.stop();
+        EXPECT_EQ(p.folder.read("playlist.velmot"), "/old/default.mp3\r\n/old/second.mp3\r\n");
+    }
 }
 
-TEST_F(CommandLine, APlaylistThatCannotBeReadEndsTheImportAndTheCreation)
+TEST_F(CommandLine, APlaylistThatCannotBeReadIsReportedAndTheOtherArgumentsCount)
 {
     MakeTree(f.folder, {"a.mp3", "c.mp3"});
     f.arguments = {At(f.folder, "a.mp3"), At(f.folder, "gone.velmot"), At(f.folder, "c.mp3")};
     ASSERT_TRUE(f.start());
-    EXPECT_EQ(f.state().Tracks, Items{At(f.folder, "a.mp3")});
-    EXPECT_FALSE(f.state().PendingStart);
+    EXPECT_EQ(f.state().Tracks, (Items{At(f.folder, "a.mp3"), At(f.folder, "c.mp3")}));
+    EXPECT_TRUE(f.state().PendingStart);
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
-    EXPECT_EQ(f.playlistWindow().windowTitle(), "playlist") << "the captions are not set";
+    EXPECT_EQ(f.playlistWindow().windowTitle(), f.state().Texts[16]) << "the captions are set";
     f.stop();
+    EXPECT_EQ(f.folder.read("playlist.velmot"), At(f.folder, "a.mp3") + "\r\n" + At(f.folder, "c.mp3") + "\r\n");
 }
 
 TEST_F(CommandLine, NoArgumentsKeepTheDefaultPlaylist)
