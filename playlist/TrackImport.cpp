@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/Player.h"
+#include "platform/FileNames.h"
 #include "platform/FolderListing.h"
 #include "platform/UserDialogs.h"
 #include "playlist/Collation.h"
@@ -44,8 +45,9 @@ void ImportFile(Player &player, const QByteArray &path)
     if (!FitsPlaylist(path)) return;
     const QByteArray *ext = SupportedExtension(player.State.Extensions, FileExtensionView(path));
     if (!ext) return;
-    if (*ext == ".velmot") AppendPlaylistFile(player, path);
-    else AddTrack(player, path);
+    if (*ext != ".velmot") AddTrack(player, path);
+    // A FIFO or a device named like a playlist is no playlist.
+    else if (!IsSpecialFile(path)) AppendPlaylistFile(player, path);
 }
 
 // What one folder scan keeps: the folders it entered, and its order.

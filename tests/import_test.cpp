@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 namespace {
 
 using Items = QList<QByteArray>;
@@ -163,6 +165,27 @@ TEST(FolderScan, AnUnreadablePlaylistEndsTheWholeScan)
     ASSERT_TRUE(QFile::link(f.folder.path("nowhere"), f.folder.path("tree/a/2.velmot")));
     EXPECT_THROW(ImportFolder(*f.player, At(f.folder, "tree")), FileError);
     EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/a/1.mp3")}));
+}
+
+TEST(FolderScan, AFifoNamedLikeAPlaylistIsNeverOpenedForReading)
+{
+    ImportFixture f;
+    MakeTree(f.folder, {"tree/a.mp3", "tree/z.mp3"});
+    // Reading a FIFO that no one writes would wait forever.
+    ASSERT_EQ(::mkfifo(f.folder.path("tree/pipe.velmot").toLocal8Bit().constData(), 0600), 0);
+    ImportFolder(*f.player, At(f.folder, "tree"));
+    EXPECT_EQ(f.tracks(), (Items{At(f.folder, "tree/a.mp3"), At(f.folder, "tree/z.mp3")}));
+    EXPECT_TRUE(f.boxes.Errors.isEmpty());
+
+    // Named in a dialog it is refused with a reason, and the list stays.
+    for (const QString &special : {f.folder.path("tree/pipe.velmot"), QStringLiteral("/dev/null")}) {
+        f.dialogs.OpenAnswers.push_back(QStringList{special});
+        Guarded([&] { LoadPlaylistDialog(*f.player); });
+    }
+    EXPECT_EQ(f.tracks().size(), 2);
+    ASSERT_EQ(f.boxes.Errors.size(), 2);
+    EXPECT_TRUE(f.boxes.Errors[0].contains("pipe.velmot\". It is not a regular file"));
+    EXPECT_TRUE(f.boxes.Errors[1].contains("/dev/null"));
 }
 
 // --- Drops ---
