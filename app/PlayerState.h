@@ -136,6 +136,8 @@ struct PlayerState {
     bool ScrollNames = true;             // long names scroll (true) or are cut with "..."
     int32_t ScrollPos = 1;               // 1-based first character of the shown part of a scrolled name
     int32_t ScrollTicks = 0;             // frame ticks since the name last scrolled
+    QByteArray ShownNameSource;          // the CurrentFile that ShownNameText was decoded from
+    QString ShownNameText;               // its display name, as far as it is ever shown
     int32_t SkinIndex = 1;               // active skin, res/pl<N>.bmp
     int32_t SkinCount = 3;               // highest skin number
     QImage FrameBitmap;                  // 530 x 139, composed every frame tick

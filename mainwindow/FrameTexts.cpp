@@ -41,8 +41,14 @@ void keepChars(QString &text, qsizetype first, qsizetype length)
 
 QString ShownName(PlayerState &state)
 {
-    // Decoded straight from the path: one allocation, the text itself.
-    QString name = QString::fromUtf8(DisplayNameView(state.CurrentFile));
+    // Decoded again only when the file changed: the buffer is shared with
+    // CurrentFile, so the same data pointer means the same bytes.
+    if (state.ShownNameSource.constData() != state.CurrentFile.constData() ||
+        state.ShownNameSource.size() != state.CurrentFile.size()) {
+        state.ShownNameSource = state.CurrentFile;
+        state.ShownNameText = QString::fromUtf8(ShownNameView(state.CurrentFile));
+    }
+    QString name = state.ShownNameText;
     if (state.ScrollTicks == ScrollEveryTicks) {
         state.ScrollTicks = 0;
         state.ScrollPos += 1;

@@ -11,7 +11,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid() || index.row() >= shown_)
         return QVariant();
-    return ShownText(DisplayName(tracks_[index.row()]));
+    return ShownText(ShownNameView(tracks_[index.row()]));
 }
 
 void NameListModel::BeginRemove(int row)

@@ -1,10 +1,13 @@
 #include "playlist/PathNames.h"
 
 #include <algorithm>
+#include <cstring>
 
 QByteArrayView DisplayNameView(const QByteArray &path)
 {
-    const QByteArrayView name = QByteArrayView(path).sliced(path.lastIndexOf('/') + 1);
+    const void *slash = ::memrchr(path.constData(), '/', size_t(path.size()));
+    const qsizetype start = slash ? static_cast<const char *>(slash) - path.constData() + 1 : 0;
+    const QByteArrayView name = QByteArrayView(path).sliced(start);
     // "http://radio.example:8000/" would show nothing: it shows as it is.
     return name.isEmpty() ? QByteArrayView(path) : name;
 }
@@ -12,6 +15,16 @@ QByteArrayView DisplayNameView(const QByteArray &path)
 QByteArray DisplayName(const QByteArray &path)
 {
     return DisplayNameView(path).toByteArray();
+}
+
+QByteArrayView ShownNameView(const QByteArray &path)
+{
+    const QByteArrayView name = DisplayNameView(path);
+    if (name.size() <= ShownNameBytes) return name;
+    qsizetype end = ShownNameBytes;
+    // Back over the continuation bytes (10xxxxxx) of a character cut in two.
+    while (end > ShownNameBytes - 4 && (uchar(name[end]) & 0xC0) == 0x80) --end;
+    return name.first(end);
 }
 
 QByteArrayView FileExtensionView(const QByteArray &path)
@@ -62,7 +75,7 @@ const QByteArray *SupportedExtension(const QList<QByteArray> &extensions, QByteA
     return nullptr;
 }
 
-QString ShownText(const QByteArray &bytes)
+QString ShownText(QByteArrayView bytes)
 {
     return QString::fromUtf8(bytes);
 }

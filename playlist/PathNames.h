@@ -11,6 +11,12 @@ QByteArray DisplayName(const QByteArray &path);
 // The same, without a copy: it lives as long as `path`.
 QByteArrayView DisplayNameView(const QByteArray &path);
 
+// No more than this many bytes of a name are shown: a playlist line of
+// megabytes then costs a repaint or a frame what a long file name costs.
+inline constexpr qsizetype ShownNameBytes = 1024;
+// The display name cut to ShownNameBytes, at the start of a character.
+QByteArrayView ShownNameView(const QByteArray &path);
+
 // From the last "." after the last "/" to the end, dot included; empty without one.
 QByteArray FileExtension(const QByteArray &path);
 // The same, without a copy: it lives as long as `path`.
@@ -33,4 +39,4 @@ QList<QByteArray> ParseExtensions(const QByteArray &filter);
 const QByteArray *SupportedExtension(const QList<QByteArray> &extensions, QByteArrayView ext);
 
 // Text for a person: invalid UTF-8 shows as replacement characters.
-QString ShownText(const QByteArray &bytes);
+QString ShownText(QByteArrayView bytes);

@@ -1,6 +1,7 @@
 // The player screen's two texts: the shown name and the time.
 #include "app/PlayerState.h"
 #include "mainwindow/FrameTexts.h"
+#include "playlist/PathNames.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,27 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"invalid_bytes_are_one_character_each", "/m/\xFF" + Name45.left(43), true, 1, 0,
                  QChar(0xFFFD) + QString(Name45.left(43)), 1, 0}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ShownNameRule, FollowsTheCurrentFileAndShowsOnlyAPrefixOfAHugeName)
+{
+    PlayerState s;
+    s.ScrollNames = false;
+    s.CurrentFile = "/m/first.mp3";
+    EXPECT_EQ(ShownName(s), "first.mp3");
+    s.CurrentFile = "/m/second.mp3";
+    EXPECT_EQ(ShownName(s), "second.mp3");
+    QByteArray same = "/m/second.mp3";  // equal bytes in another buffer
+    s.CurrentFile = same;
+    EXPECT_EQ(ShownName(s), "second.mp3");
+
+    // A 20 MB line is decoded only as far as it can ever be shown.
+    s.CurrentFile = "/m/" + Name45 + QByteArray(20 << 20, 'z');
+    EXPECT_EQ(ShownName(s), QString(Name45.left(41)) + "...");
+    EXPECT_LE(s.ShownNameText.size(), ShownNameBytes);
+    s.ScrollNames = true;
+    s.ScrollPos = 2;
+    EXPECT_EQ(ShownName(s), QString(Name45.mid(1)));
+}
 
 TEST(ShownNameRule, AScrollRunsThroughEveryWindowAndStartsAgain)
 {

@@ -81,6 +81,27 @@ TEST(PathNames, DisplayNameAndFileExtension)
     }
 }
 
+TEST(PathNames, AShownNameIsABoundedPrefixCutAtACharacter)
+{
+    const QByteArray e = "\xC3\xA9";  // two bytes
+    struct Case {
+        const char *what;
+        QByteArray path, shown;
+    };
+    const Case cases[] = {
+        {"short", "/m/song.mp3", "song.mp3"},
+        {"exactly the bound", "/m/" + QByteArray(ShownNameBytes, 'a'), QByteArray(ShownNameBytes, 'a')},
+        {"one byte over", "/m/" + QByteArray(ShownNameBytes + 1, 'a'), QByteArray(ShownNameBytes, 'a')},
+        {"a character across the bound", "/m/" + QByteArray(ShownNameBytes - 1, 'a') + e + "b",
+         QByteArray(ShownNameBytes - 1, 'a')},
+        {"a character ending at the bound", "/m/" + QByteArray(ShownNameBytes - 2, 'a') + e + "b",
+         QByteArray(ShownNameBytes - 2, 'a') + e},
+        {"a line of 20 MB without a slash", QByteArray(20 << 20, 'x'), QByteArray(ShownNameBytes, 'x')},
+        {"20 MB of folders before the name", QByteArray(20 << 20, '/') + "end.mp3", "end.mp3"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(ShownNameView(c.path).toByteArray(), c.shown) << c.what;
+}
+
 TEST(PathNames, ParseExtensions)
 {
     struct Case {

@@ -319,7 +319,7 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
     }
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(play().SelectedRow(), 0);
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(f.shownNames()[row], ShownText(DisplayName(f.state().Tracks[row])));
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(f.shownNames()[row], ShownText(ShownNameView(f.state().Tracks[row])));
 
     // The same seed, the same order.
     const auto mixWithSeed = [&](unsigned seed) {
@@ -330,6 +330,16 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
         return f.state().Tracks;
     };
     EXPECT_EQ(mixWithSeed(7), mixWithSeed(7));
+}
+
+TEST_F(Commands, AHugeLineIsShownFromAPrefixAndKeptWhole)
+{
+    const QByteArray huge = "/m/" + QByteArray(20 << 20, 'n') + ".mp3";
+    fill({"/m/a.mp3", huge});
+    EXPECT_EQ(f.shownNames(), (QStringList{"a.mp3", QString(ShownNameBytes, QLatin1Char('n'))}));
+    play().show();
+    EXPECT_FALSE(play().grab().isNull());
+    EXPECT_EQ(f.state().Tracks[1], huge);
 }
 
 TEST_F(Commands, MixingNoneOrOneTrack)
