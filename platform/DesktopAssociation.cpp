@@ -1,13 +1,13 @@
 #include "platform/DesktopAssociation.h"
 
 #include "app/Errors.h"
+#include "platform/FileReplace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -37,9 +37,9 @@ QByteArray ReadIfThere(const QString &fileName)
 void WriteWhole(const QString &fileName, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!ReplaceFile(fileName, data, &why))
+        throw FileError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, why));
 }
 
 // A string value of a desktop entry: backslashes and control characters escaped.

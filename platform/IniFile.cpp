@@ -1,10 +1,10 @@
 #include "platform/IniFile.h"
 
 #include "app/Errors.h"
+#include "platform/FileReplace.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QList>
 #include <optional>
 
@@ -208,8 +208,7 @@ void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
     QByteArray out = f.mark;
     for (const QByteArray &line : f.lines) out += line + f.eol;
 
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit())
+    if (!ReplaceFile(fileName_, out, nullptr))
         throw FileError(QStringLiteral("Unable to write to %1").arg(fileName_));
 }
 

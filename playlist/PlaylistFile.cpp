@@ -1,9 +1,9 @@
 #include "playlist/PlaylistFile.h"
 
 #include "app/Errors.h"
+#include "platform/FileReplace.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 
@@ -68,7 +68,7 @@ QList<QByteArray> ReadPlaylistFile(const QString &fileName)
 void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items)
 {
     const QByteArray data = FormatPlaylist(items);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!ReplaceFile(fileName, data, &why))
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, why));
 }

@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 struct ReadCase {
@@ -192,6 +197,58 @@ TEST(IniFile, ARefusedWriteNamesTheFullPathAndKeepsTheFile)
     IniFile missingFolder(folder.path("nowhere/config.ini"));
     EXPECT_THROW(missingFolder.WriteInteger("START", "VOLUME", 1), FileError);
     EXPECT_EQ(folder.read("config.ini"), "[START]\nVOLUME=3\n");
+}
+
+// Runs `write` in a child process as a user who may write `file` but not
+// make files in its folder (set up by the caller); true when it succeeded.
+bool WritesAsOwnerOfFileOnly(const QString &file, const std::function<bool()> &write)
+{
+    const QByteArray fileName = QFile::encodeName(file);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0) {
+            // Root may write anywhere: the child becomes an ordinary user.
+            constexpr uid_t Nobody = 65534;
+            if (::chown(fileName.constData(), Nobody, Nobody) != 0 || ::setgid(Nobody) != 0 ||
+                ::setuid(Nobody) != 0)
+                ::_exit(3);
+        }
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 3) << "could not become another user";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(IniFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
+{
+    TestFolder folder;
+    QDir().mkpath(folder.path("shared"));
+    folder.write("shared/config.ini", "[START]\nVOLUME=3\n");
+    // The others may pass through the test's folders, but not make files in "shared".
+    for (const QString &dir : {folder.path(""), folder.path("shared")})
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup |
+                                       QFileDevice::ExeGroup);
+    QFile::setPermissions(folder.path("shared/config.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    if (::geteuid() != 0) QFile::setPermissions(folder.path("shared"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    const bool written = WritesAsOwnerOfFileOnly(folder.path("shared/config.ini"), [&] {
+        try {
+            IniFile(folder.path("shared/config.ini")).WriteInteger("START", "VOLUME", 6);
+            return true;
+        } catch (const FileError &) {
+            return false;
+        }
+    });
+    QFile::setPermissions(folder.path("shared"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(folder.read("shared/config.ini"), "[START]\nVOLUME=6\n");
+    EXPECT_EQ(QDir(folder.path("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"});
 }
 
 }  // namespace
