@@ -3,6 +3,7 @@
 #include "app/Errors.h"
 #include "app/PlayerState.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/BmpCheck.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -22,10 +23,14 @@ QImage ReadImage(const QString &fileName, int minWidth, int minHeight)
 {
     QFile file(fileName);
     OpenForReading(file);
+    const auto unreadable = [&](const QString &why) {
+        return FileError(QStringLiteral("Cannot read the image in \"%1\". %2").arg(fileName, why));
+    };
+    if (const QString shortfall = BmpShortfall(file.peek(BmpHeaderBytes), file.size()); !shortfall.isEmpty())
+        throw unreadable(shortfall);
     QImageReader reader(&file);
     QImage image = reader.read();
-    if (image.isNull())
-        throw FileError(QStringLiteral("Cannot read the image in \"%1\". %2").arg(fileName, reader.errorString()));
+    if (image.isNull()) throw unreadable(reader.errorString());
     image.convertTo(QImage::Format_RGB32);
     // A smaller image than its layout reads black where it has no pixels, so
     // every copy of a frame stays inside the image.

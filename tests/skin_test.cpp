@@ -1,6 +1,9 @@
 // Reading the skins at start-up and switching them while the player runs.
 #include "app/ErrorReport.h"
+#include "platform/BmpCheck.h"
 #include "FrameFixture.h"
+
+#include <QFile>
 
 namespace {
 
@@ -38,6 +41,84 @@ TEST(Skin, ASwitchReadsTheNumberedFileAndShowsOnTheNextTick)
     f.stop();
 }
 
+// The first skin the build drew, as bytes.
+QByteArray ShippedSkin()
+{
+    QFile file(QStringLiteral(VELMOT_BINARY_DIR "/res/pl1.bmp"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PutLe(QByteArray &bytes, qsizetype at, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes[at + i] = char(value >> (8 * i) & 0xFF);
+}
+
+// A 54-byte header (or `infoSize` 12: the oldest kind) and `pixelBytes` after it.
+QByteArray Declaring(int32_t width, int32_t height, uint16_t depth, qsizetype pixelBytes = 16,
+                     uint32_t compression = 0, uint32_t imageSize = 0, uint32_t infoSize = 40)
+{
+    const qsizetype headerSize = 14 + infoSize;
+    QByteArray bytes(headerSize + pixelBytes, '\0');
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    PutLe(bytes, 2, uint32_t(bytes.size()), 4);
+    PutLe(bytes, 10, uint32_t(headerSize), 4);
+    PutLe(bytes, 14, infoSize, 4);
+    if (infoSize == 12) {
+        PutLe(bytes, 18, uint32_t(width), 2);
+        PutLe(bytes, 20, uint32_t(height), 2);
+        PutLe(bytes, 22, 1, 2);
+        PutLe(bytes, 24, depth, 2);
+    } else {
+        PutLe(bytes, 18, uint32_t(width), 4);
+        PutLe(bytes, 22, uint32_t(height), 4);
+        PutLe(bytes, 26, 1, 2);
+        PutLe(bytes, 28, depth, 2);
+        PutLe(bytes, 30, compression, 4);
+        PutLe(bytes, 34, imageSize, 4);
+    }
+    return bytes;
+}
+
+TEST(SkinCheck, ABitmapMustHoldThePixelsItsHeaderDeclares)
+{
+    struct Case {
+        const char *what;
+        QByteArray file;
+        bool complete;
+    };
+    const Case cases[] = {
+        // 3 pixels of 24 bits: 9 bytes, padded to 12 per row.
+        {"rows padded to 4 bytes, whole", Declaring(3, 2, 24, 24), true},
+        {"rows padded to 4 bytes, the padding of the last row missing", Declaring(3, 2, 24, 21), false},
+        {"stored top row first (negative height)", Declaring(3, -2, 24, 24), true},
+        {"top row first, short", Declaring(3, -2, 24, 23), false},
+        {"1 bit per pixel", Declaring(33, 2, 1, 16), true},
+        {"1 bit per pixel, short", Declaring(33, 2, 1, 15), false},
+        {"32 bits with bit fields", Declaring(2, 2, 32, 16, 3), true},
+        {"the oldest header", Declaring(4, 2, 8, 8, 0, 0, 12), true},
+        {"the oldest header, short", Declaring(4, 2, 8, 7, 0, 0, 12), false},
+        {"run-length coded, as many bytes as it says", Declaring(100, 100, 8, 40, 1, 40), true},
+        {"run-length coded, fewer bytes than it says", Declaring(100, 100, 8, 39, 1, 40), false},
+        {"no width", Declaring(0, 2, 24, 64), false},
+        {"no depth", Declaring(2, 2, 0, 64), false},
+        {"the largest size a header can declare", Declaring(0x7FFFFFFF, 0x7FFFFFFF, 32), false},
+        {"a damaged header size", Declaring(2, 2, 24, 64, 0, 0, 20), false},
+    };
+    for (const Case &c : cases) {
+        const QString why = BmpShortfall(QByteArrayView(c.file).first(qMin(c.file.size(), BmpHeaderBytes)),
+                                         c.file.size());
+        EXPECT_EQ(why.isEmpty(), c.complete) << c.what << ": " << why.toStdString();
+    }
+    // Other formats are left to their readers.
+    EXPECT_TRUE(BmpShortfall("\x89PNG\r\n\x1A\n", 8).isEmpty());
+    EXPECT_TRUE(BmpShortfall("BM", 2).isEmpty());
+    // The shipped skins are whole.
+    const QByteArray shipped = ShippedSkin();
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_TRUE(BmpShortfall(QByteArrayView(shipped).first(BmpHeaderBytes), shipped.size()).isEmpty());
+}
+
 struct BadSkinCase {
     const char *name;
     QByteArray content;  // empty: no file at all
@@ -72,7 +153,13 @@ TEST_P(BadSkin, IsReportedAndTheOldSkinStaysDrawable)
 INSTANTIATE_TEST_SUITE_P(Cases, BadSkin,
                          ::testing::Values(BadSkinCase{"missing", QByteArray(), "not found"},
                                            BadSkinCase{"not_an_image", "this is no bitmap", "Cannot read"},
-                                           BadSkinCase{"cut_short", QByteArray("BM\x36\x00\x00\x00", 6), "Cannot read"}),
+                                           BadSkinCase{"cut_short", QByteArray("BM\x36\x00\x00\x00", 6), "Cannot read"},
+                                           BadSkinCase{"cut_in_its_pixels", ShippedSkin().left(ShippedSkin().size() / 2),
+                                                       "shorter than its image header says"},
+                                           BadSkinCase{"one_byte_short", ShippedSkin().chopped(1),
+                                                       "shorter than its image header says"},
+                                           BadSkinCase{"declares_100000_square", Declaring(100000, 100000, 24),
+                                                       "shorter than its image header says"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Skin, ASmallerSkinReadsBlackOutsideIt)
