@@ -24,13 +24,19 @@ void Step(Player &player, Streams streams, int direction)
     if (s.CurrentIndex < 0) s.CurrentIndex = n - 1;
     else if (direction > 0 && s.CurrentIndex > n - 1) s.CurrentIndex = 0;
     if (s.PlayType == PlayTypeRandom) s.CurrentIndex = Random(s, n);
+    const QByteArray pausedFile = s.CurrentFile;
     TakeCurrentFile(s);
     SelectCurrentTrack(player);
     // A step while paused plays the chosen track, not the paused one; when that
-    // cannot be opened, the paused track stays paused rather than playing on
-    // under another track's name.
+    // cannot be opened, the paused track stays paused, and the name, the
+    // cursor and the next play stay with it.
     if (s.PlayState == PlaybackState::Paused) {
-        if (!IsPlayable(s.CurrentFile, streams)) return;
+        if (!IsPlayable(s.CurrentFile, streams)) {
+            s.CurrentFile = pausedFile;
+            s.CurrentIndex = s.PlayingIndex;
+            SelectCurrentTrack(player);
+            return;
+        }
         s.PlayState = PlaybackState::Stopped;
     }
     PlayCurrent(player, streams);

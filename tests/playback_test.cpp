@@ -3,6 +3,7 @@
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
+#include "playlist/PlaylistCommands.h"
 #include "PlayerFixture.h"
 
 namespace {
@@ -438,16 +439,38 @@ TEST_F(Playback, AStepBackFromBeyondAShortenedListIsRefused)
     EXPECT_EQ(f.fakeEngines.Created, 0);
 }
 
-TEST_F(Playback, AStepWhilePausedOntoAMissingFileLeavesThePausedTrack)
+TEST_F(Playback, AStepWhilePausedOntoAnEntryThatCannotOpenLeavesEverythingOnThePausedTrack)
 {
-    AddTracks({"a.mp3"});
-    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
-    PlayEntry(0);
-    PausePlayback(*f.player);
-    StepForward(*f.player);
-    EXPECT_EQ(s().PlayState, PlaybackState::Paused);
-    EXPECT_EQ(f.fakeEngines.Created, 1);
-    EXPECT_EQ(s().CurrentIndex, 1);
+    struct Case {
+        const char *what;
+        QByteArray refused;
+        Streams streams;
+    };
+    const Case cases[] = {
+        {"a missing file", QFile::encodeName(f.folder.path("gone.mp3")), Streams::Accepted},
+        {"a stream chosen from the video window", "http://radio.example/live", Streams::Refused},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPlaylist(*f.player);
+        AddTracks({"a.mp3"});
+        AddTrack(*f.player, c.refused);
+        AddTracks({"c.mp3"});
+        PlayEntry(0);
+        PausePlayback(*f.player);
+        const int created = f.fakeEngines.Created;
+        StepForward(*f.player, c.streams);
+        EXPECT_EQ(s().PlayState, PlaybackState::Paused);
+        EXPECT_EQ(f.fakeEngines.Created, created);
+        EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path("a.mp3")));
+        EXPECT_EQ(s().CurrentIndex, 0);
+        EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+        // The next play resumes the paused track under its own name.
+        PlayCurrent(*f.player);
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+        EXPECT_EQ(f.fakeEngines.Created, created);
+        EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path("a.mp3")));
+    }
 }
 
 TEST_F(Playback, ATrackWhoseNameIsNotUtf8Plays)
