@@ -185,10 +185,14 @@ void AddTracksDialog(Player &player)
                                     s.Texts[Text::AllFilesFilter] + QStringLiteral("|*.*"));
     request.MultipleFiles = true;
 
-    // Taken before the dialog shows, and kept when the user cancels.
-    s.CurrentIndex = player.ShownRows() > 0 ? player.SelectedRow() : 0;
+    // Taken before the dialog shows, and kept when the user cancels. With no
+    // row selected (after the last row was deleted) the first added track
+    // becomes the current one, as it does in an empty list.
+    const int selected = player.ShownRows() > 0 ? player.SelectedRow() : 0;
+    if (selected >= 0) s.CurrentIndex = selected;
     const std::optional<QStringList> files = player.Dialogs.OpenFiles(request);
     if (!files) return;
+    const int firstAdded = TrackCount(s);
     for (const QString &file : *files) {
         const QByteArray path = QFile::encodeName(file);
         if (!FitsPlaylist(path)) continue;
@@ -196,7 +200,8 @@ void AddTracksDialog(Player &player)
         if (AsciiLower(FileExtension(path)) == ".velmot") AppendPlaylistFile(player, path);
         else AddTrack(player, path);
     }
-    TakeAndSelect(player);
+    if (selected < 0 && TrackCount(s) > firstAdded) s.CurrentIndex = firstAdded;
+    if (selected >= 0 || TrackCount(s) > firstAdded) TakeAndSelect(player);
     if (!player.PlaylistWindowShown()) player.ShowPlaylistWindow(true);
 }
 

@@ -2,6 +2,7 @@
 #include "app/ErrorReport.h"
 #include "app/Errors.h"
 #include "platform/FolderListing.h"
+#include "playlist/PlaylistCommands.h"
 #include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
 
@@ -501,19 +502,41 @@ TEST(Dialogs, CancellingTheAddDialogStillTakesTheSelection)
     EXPECT_FALSE(f.playlistWindow().isVisible());
 }
 
-TEST(Dialogs, AddingWithNoTrackSelectedAddsButReportsTheIndex)
+TEST(Dialogs, AddingAfterTheLastRowWasDeletedMakesTheFirstAddedTrackCurrent)
 {
-    ImportFixture f;
-    AddTrack(*f.player, "/a.mp3");
-    f.state().CurrentIndex = 1;  // as after the last track was deleted
-    SelectCurrentTrack(*f.player);
-    f.dialogs.OpenAnswers.push_back(QStringList{"/new.mp3"});
-    EXPECT_FALSE(Guarded([&] { AddTracksDialog(*f.player); }));
-    EXPECT_EQ(f.state().CurrentIndex, -1);
-    EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/new.mp3"}));
-    ASSERT_EQ(f.boxes.Errors.size(), 1);
-    EXPECT_TRUE(f.boxes.Errors[0].contains("(-1)"));
-    EXPECT_FALSE(f.playlistWindow().isVisible());
+    struct Case {
+        const char *what;
+        Items before;
+        Items after;
+    };
+    const Case cases[] = {
+        {"the only track deleted", {"/a.mp3"}, {"/new.mp3", "/new2.mp3"}},
+        {"the last of two deleted: nothing is selected", {"/a.mp3", "/b.mp3"}, {"/a.mp3", "/new.mp3", "/new2.mp3"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportFixture f;
+        for (const QByteArray &t : c.before) AddTrack(*f.player, t);
+        f.state().CurrentIndex = int(c.before.size()) - 1;
+        SelectCurrentTrack(*f.player);
+        DeleteSelectedTrack(*f.player);
+        f.dialogs.OpenAnswers.push_back(QStringList{"/new.mp3", "/new2.mp3"});
+        EXPECT_TRUE(Guarded([&] { AddTracksDialog(*f.player); }));
+        EXPECT_TRUE(f.boxes.Errors.isEmpty()) << f.boxes.Errors.join(", ").toStdString();
+        EXPECT_EQ(f.tracks(), c.after);
+        EXPECT_EQ(f.state().CurrentFile, "/new.mp3");
+        EXPECT_EQ(f.playlistWindow().SelectedRow(), c.after.indexOf("/new.mp3"));
+        EXPECT_TRUE(f.playlistWindow().isVisible());
+
+        // Cancelled with nothing selected, nothing changes but the window shows.
+        DeleteSelectedTrack(*f.player);
+        f.state().CurrentIndex = 5;
+        SelectCurrentTrack(*f.player);
+        const QByteArray current = f.state().CurrentFile;
+        EXPECT_TRUE(Guarded([&] { AddTracksDialog(*f.player); }));
+        EXPECT_EQ(f.state().CurrentFile, current);
+        EXPECT_TRUE(f.boxes.Errors.isEmpty());
+    }
 }
 
 TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
