@@ -156,14 +156,18 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
     if (arguments.isEmpty()) return;
     QList<QByteArray> kept = s.Tracks;
     ReplaceTracks(player, {});
+    // A playlist that cannot be read adds nothing and the other arguments
+    // still count. Its error is shown once the list is settled: the program
+    // may be ended while the box waits, and must not save a list half made.
+    QStringList errors;
     for (const QByteArray &argument : arguments) {
         if (!FitsPlaylist(argument)) continue;
-        // A playlist that cannot be read is reported and adds nothing; the
-        // other arguments still count.
-        Guarded([&] {
+        try {
             // Absolute, so that the saved default playlist works from any folder.
             ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
-        });
+        } catch (const std::exception &e) {
+            errors.append(ErrorText(e));
+        }
     }
     // Arguments that all came to nothing must not cost the user the list
     // the next exit saves.
@@ -173,6 +177,7 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
     SelectCurrentTrack(player);
     if (contributed) s.PendingStart = true;
     else if (!s.Tracks.isEmpty()) TakeCurrentFile(s);
+    for (const QString &error : errors) ReportError(error);
 }
 
 void AddTracksDialog(Player &player)

@@ -3,6 +3,7 @@
 #include "MediaFiles.h"
 #include "TestFolder.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
@@ -33,17 +34,21 @@ protected:
         process.start(folder.path("velmot"), args);
         if (!process.waitForStarted(5000)) return -100;
         process.waitForFinished(1500);  // comes up, or ends at once on a start-up error
+        QElapsedTimer answered;
+        answered.start();
         if (process.state() == QProcess::Running) ::kill(pid_t(process.processId()), signal);
         if (!process.waitForFinished(10000)) {
             process.kill();
             return -200;
         }
+        endedAfterMs = answered.elapsed();
         output = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
     }
 
     TestFolder folder;
     QByteArray output;
+    qint64 endedAfterMs = 0;  // from the signal to the program's end
 };
 
 TEST_F(Program, SigtermSavesTheSettingsAndThePlaylistExactly)
@@ -116,6 +121,35 @@ TEST_F(Program, SigtermEndsThePlayerWhileAllThreeWindowsShow)
     EXPECT_EQ(runAndSignal(SIGTERM, {folder.path("clip.avi")}), 0) << output.toStdString();
     EXPECT_EQ(folder.read("playlist.velmot"), clip + "\r\n");
     EXPECT_TRUE(folder.read("config.ini").contains("PLAYLIST_VISIBLE=1\n"));
+}
+
+// A box that waits for an answer must not keep the desktop's end request
+// from closing the player the usual way, saving what it saves.
+TEST_F(Program, AnEndRequestClosesAnOpenBoxAndSavesWithinTwoSeconds)
+{
+    struct Case {
+        const char *what;
+        const char *argument;
+    };
+    const Case cases[] = {
+        {"a playlist that cannot be read, reported during the start", "gone.velmot"},
+        {"a track that is not there, reported by the first media tick", "gone.mp3"},
+    };
+    for (const Case &c : cases) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.what) + ", signal " + std::to_string(signal));
+            folder.write("config.ini", "[START]\nSTART_VELMOT=7\nMAIN_WINDOW_VISIBLE=1\n");
+            folder.write("playlist.velmot", "/old/one.mp3\r\n");
+            EXPECT_EQ(runAndSignal(signal, {folder.path(QString::fromLatin1(c.argument))}), 0)
+                << output.toStdString();
+            EXPECT_LT(endedAfterMs, 2000);
+            EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=8\n"));
+            const QByteArray playlist = folder.read("playlist.velmot");
+            EXPECT_TRUE(playlist == "/old/one.mp3\r\n" ||
+                        playlist == QFile::encodeName(folder.path("gone.mp3")) + "\r\n")
+                << playlist.toStdString();
+        }
+    }
 }
 
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
