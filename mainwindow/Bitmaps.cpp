@@ -9,6 +9,9 @@
 #include <QFontDatabase>
 #include <QImageReader>
 
+#include <algorithm>
+#include <cstring>
+
 QString SkinFileName(const PlayerState &state)
 {
     return state.AppDir + QStringLiteral("res/pl%1.bmp").arg(state.SkinIndex);
@@ -115,5 +118,43 @@ void MainWindow::SetTextColor(const QColor &color)
 
 void MainWindow::PresentFrame()
 {
-    update();
+    // Composing a frame costs microseconds; sending it to the display is what
+    // costs. Only the rectangle that differs from the frame last sent goes.
+    const QImage &frame = State.FrameBitmap;
+    if (sentFrame_.size() != frame.size()) {
+        sentFrame_ = frame.copy();
+        update();
+        return;
+    }
+    const QRect changed = ChangedRect(sentFrame_, frame);
+    if (changed.isEmpty()) return;
+    const int rowBytes = changed.width() * 4;
+    for (int y = changed.top(); y <= changed.bottom(); ++y)
+        std::memcpy(sentFrame_.scanLine(y) + changed.left() * 4, frame.constScanLine(y) + changed.left() * 4,
+                    size_t(rowBytes));
+    update(changed);
+}
+
+QRect ChangedRect(const QImage &before, const QImage &after)
+{
+    const int width = after.width(), height = after.height();
+    const size_t rowBytes = size_t(width) * 4;
+    int top = 0;
+    while (top < height && std::memcmp(before.constScanLine(top), after.constScanLine(top), rowBytes) == 0) ++top;
+    if (top == height) return {};
+    int bottom = height - 1;
+    while (bottom > top && std::memcmp(before.constScanLine(bottom), after.constScanLine(bottom), rowBytes) == 0)
+        --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto *a = reinterpret_cast<const quint32 *>(before.constScanLine(y));
+        const auto *b = reinterpret_cast<const quint32 *>(after.constScanLine(y));
+        int x = 0;
+        while (x < left && a[x] == b[x]) ++x;
+        left = std::min(left, x);
+        int r = width - 1;
+        while (r > right && a[r] == b[r]) --r;
+        right = std::max(right, r);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }

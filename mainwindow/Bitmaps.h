@@ -21,6 +21,10 @@ QImage ReadImage(const QString &fileName, int minWidth, int minHeight);
 // The colour every text of a skin is written in: its pixel (529, 299).
 QColor SkinTextColor(const QImage &skin);
 
+// The smallest rectangle holding every pixel in which two images of one size
+// (32-bit) differ; empty when they are equal.
+QRect ChangedRect(const QImage &before, const QImage &after);
+
 // w x h pixels of `source` at (sx, sy) land unchanged at `at` of the canvas's
 // image. The canvas draws in source mode, so nothing is blended.
 inline void BlockCopy(QPainter &canvas, Spot at, const QImage &source, Spot from, int w, int h)

@@ -104,12 +104,12 @@ void MainWindow::ApplyStartupVisibility()
     State.StartupApplied = true;
 }
 
-void MainWindow::paintEvent(QPaintEvent *)
+void MainWindow::paintEvent(QPaintEvent *event)
 {
     // Only finished frames are ever drawn here; PresentFrame asks for them.
     QPainter painter(this);
     if (State.FrameBitmap.isNull()) painter.fillRect(rect(), Qt::white);
-    else painter.drawImage(0, 0, State.FrameBitmap);
+    else painter.drawImage(event->rect(), State.FrameBitmap, event->rect());
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent *event)

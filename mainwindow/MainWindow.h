@@ -87,5 +87,6 @@ private:
     QPen blackPen_{Qt::black, 1};
     QPainter SlideCanvas;
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
+    QImage sentFrame_;    // the frame as last handed to the display
     bool closed_ = false;
 };

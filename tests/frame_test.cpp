@@ -1,8 +1,11 @@
 // The screens, piece by piece: every block of the frame against the block of
 // the skin it must come from.
+#include "mainwindow/Bitmaps.h"
 #include "FrameFixture.h"
 
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -394,6 +397,61 @@ TEST_F(Frame, TheMouseIsRecordedAndKeptWhenItLeaves)
     s().ActiveScreen = MainScreen::Player;
     f.mainWindow().FrameTick();
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 196}, 36, 36)) << "still hovered after leaving";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PresentedFrame, TheChangedRectangleBoundsEveryDifferentPixel)
+{
+    const QImage base = NoiseImage(530, 139, 7);
+    struct Case {
+        const char *what;
+        QList<QPoint> changed;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"nothing", {}, QRect()},
+        {"the first pixel", {{0, 0}}, QRect(0, 0, 1, 1)},
+        {"the last pixel", {{529, 138}}, QRect(529, 138, 1, 1)},
+        {"two far apart", {{10, 100}, {300, 5}}, QRect(QPoint(10, 5), QPoint(300, 100))},
+        {"a row's ends", {{0, 50}, {529, 50}}, QRect(0, 50, 530, 1)},
+        {"left in a lower row than right", {{400, 20}, {3, 30}, {200, 25}}, QRect(QPoint(3, 20), QPoint(400, 30))},
+    };
+    for (const Case &c : cases) {
+        QImage after = base.copy();
+        for (const QPoint &p : c.changed) after.setPixel(p, ~after.pixel(p) | 0xFF000000u);
+        EXPECT_EQ(ChangedRect(base, after), c.expected) << c.what;
+    }
+}
+
+// What reaches the display, not only what was composed: after every tick the
+// window's pixels are the frame's, though only changed parts were sent.
+TEST_F(Frame, TheWindowShowsEveryComposedFrameThoughOnlyChangesAreSent)
+{
+    f.mainWindow().show();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        return f.mainWindow().screen()->grabWindow(f.mainWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const struct {
+        int screen, x, y;
+        const char *currentFile;
+    } steps[] = {
+        {1, -1, -1, ""},
+        {1, -1, -1, ""},                  // the same frame again
+        {1, 190, 118, ""},                // hovering the play button
+        {1, -1, -1, "/m/a name.mp3"},     // a name and no hover
+        {1, 480, 65, "/m/another.mp3"},   // far apart changes in one tick
+        {2, -1, -1, "/m/another.mp3"},    // another screen
+        {1, -1, -1, "/m/another.mp3"},
+    };
+    for (const auto &step : steps) {
+        s().CurrentFile = step.currentFile;
+        f.render(step.screen, step.x, step.y);
+        EXPECT_EQ(shown(), f.frame()) << "screen " << step.screen << " at " << step.x << ", " << step.y;
+    }
 }
 
 }  // namespace
