@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
+#include "platform/MpvLibrary.h"
 #include "platform/PointerPosition.h"
 #include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
@@ -10,9 +11,12 @@
 #include "platform/UserDialogs.h"
 
 #include <QByteArray>
+#include <QEvent>
+#include <QTimer>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -29,6 +33,29 @@ const char Usage[] =
     "  --version  show the version and end\n"
     "\n"
     "A file whose name starts with \"-\" is named as ./-name.\n";
+
+// Starts loading the media engine once the first window has been painted,
+// when a track waits to start: that paint must not wait for the engine's
+// libraries, and a player started without tracks does not hold them in
+// memory before the user opens one.
+class AfterFirstPaint : public QObject {
+public:
+    explicit AfterFirstPaint(std::function<bool()> trackWaits) : trackWaits(std::move(trackWaits)) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, [this] {
+                if (trackWaits()) PreloadMpvLibrary();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<bool()> trackWaits;
+};
 
 }  // namespace
 
@@ -91,6 +118,8 @@ int main(int argc, char **argv)
     };
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
+    AfterFirstPaint afterFirstPaint([&player] { return player.State.PendingStart; });
+    app.installEventFilter(&afterFirstPaint);
     if (!player.Start()) return 1;
     if (endRequested) player.CloseProgram();
 
