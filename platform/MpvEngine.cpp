@@ -125,6 +125,9 @@ void MpvEngine::Handle(const mpv_event &event)
         eof_ = false;
         break;
     case MPV_EVENT_PROPERTY_CHANGE: {
+        // Until then the values are those of the file played before; mpv
+        // reports each of ours once it differs from what it reported.
+        if (!started_) break;
         const auto *p = static_cast<const mpv_event_property *>(event.data);
         const bool has = p->format != MPV_FORMAT_NONE && p->data;
         switch (event.reply_userdata) {
