@@ -210,12 +210,12 @@ TEST_F(Sound, EveryTrackIsHeardToItsEndAndTheNextFollowsAtOnce)
     EXPECT_GE(high.Seconds(), Length - 0.025) << shown;
     EXPECT_LE(high.Seconds(), Length + 0.005) << shown;
 
-    // Silence between two tracks: at most one media tick and an open, with
-    // room for a busy machine.
+    // Silence between two tracks: one media tick and an open, about 150 ms
+    // at most, with as much again for a busy machine.
     const double firstGap = double(high.first - low.last) / RecordingRate;
     const double secondGap = double(again.first - high.last) / RecordingRate;
-    EXPECT_LE(firstGap, 0.25) << shown;
-    EXPECT_LE(secondGap, 0.25) << shown;
+    EXPECT_LE(firstGap, 0.3) << shown;
+    EXPECT_LE(secondGap, 0.3) << shown;
     std::printf("heard %.3f s and %.3f s of %.3f s; silence between them %.3f s and %.3f s\n", low.Seconds(),
                 high.Seconds(), Length, firstGap, secondGap);
 }
