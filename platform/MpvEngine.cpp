@@ -26,7 +26,12 @@ constexpr int32_t OpenTimedOut = 3;
 constexpr int32_t NotLoaded = 4;
 
 // Tags of observed properties and of the answers to our own questions.
-enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp, TracksReply, DurationReply };
+enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp, PauseProp, TracksReply, DurationReply };
+
+// After mpv has sent the last of a media out, the audio output still plays
+// what it holds, and mpv pauses at the end (keep-open) once it has played it.
+// Should that pause never come, the end counts after this long all the same.
+constexpr qint64 DrainLimitMs = 2000;
 
 void *GetProcAddress(void *, const char *name)
 {
@@ -51,27 +56,51 @@ void CoreDeleter::operator()(mpv_handle *h) const
 
 // ---------------------------------------------------------------------------
 
-MpvEngine::MpvEngine(MpvEngineFactory &factory, CoreHandle core)
-    : factory_(factory), core_(std::move(core))
+MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore)
+    : factory_(factory), core_(std::move(mpvCore))
 {
-    mpv_observe_property(core_.get(), DurationProp, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(core_.get(), TimePosProp, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(core_.get(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
+    // Whatever is queued belongs to the engine that used the core before.
+    while (mpv_wait_event(core(), 0)->event_id != MPV_EVENT_NONE) {
+    }
+    mpv_observe_property(core(), DurationProp, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core(), TimePosProp, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(core(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_observe_property(core(), PauseProp, "pause", MPV_FORMAT_FLAG);
     // mpv calls back from its own threads: only a flag and a queued call happen there.
     mpv_set_wakeup_callback(
-        core_.get(),
+        core(),
         [](void *self) {
             auto *engine = static_cast<MpvEngine *>(self);
             if (!engine->eventsQueued_.exchange(true))
                 QMetaObject::invokeMethod(engine, [engine] { engine->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
+    if (core_->renderer.context) {
+        mpv_render_context_set_update_callback(
+            core_->renderer.context,
+            [](void *self) {
+                auto *engine = static_cast<MpvEngine *>(self);
+                if (!engine->frameQueued_.exchange(true))
+                    QMetaObject::invokeMethod(engine, [engine] { engine->RenderPending(false); },
+                                              Qt::QueuedConnection);
+            },
+            this);
+    }
 }
 
 MpvEngine::~MpvEngine()
 {
     if (panel_) panel_->ClearFrame();
-    mpv_set_wakeup_callback(core_.get(), nullptr, nullptr);
+    // No call reaches this engine from here on; those already queued go with it.
+    mpv_set_wakeup_callback(core(), nullptr, nullptr);
+    if (core_->renderer.context) mpv_render_context_set_update_callback(core_->renderer.context, nullptr, nullptr);
+    for (uint64_t tag : {DurationProp, TimePosProp, EofProp, PauseProp}) mpv_unobserve_property(core(), tag);
+    // After a failed open the core may still be busy with it: it goes, and the
+    // next engine starts on a new one.
+    if (!reusable_) return;
+    // Silent until the next engine loads into it.
+    SetFlag("pause", true);
+    factory_.KeepCore(std::move(core_));
 }
 
 RendererHandle::~RendererHandle()
@@ -83,49 +112,39 @@ RendererHandle::~RendererHandle()
     factory.DoneCurrent();
 }
 
-bool MpvEngine::CreateRenderer()
-{
-    if (!factory_.MakeCurrent()) return false;
-    mpv_opengl_init_params glInit{GetProcAddress, nullptr};
-    int advanced = 0;
-    mpv_render_param params[] = {
-        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
-        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
-        {MPV_RENDER_PARAM_INVALID, nullptr},
-    };
-    const bool ok = mpv_render_context_create(&renderer_.context, core_.get(), params) >= 0;
-    factory_.DoneCurrent();
-    if (!ok) {
-        renderer_.context = nullptr;
-        return false;
-    }
-    mpv_render_context_set_update_callback(
-        renderer_.context,
-        [](void *self) {
-            auto *engine = static_cast<MpvEngine *>(self);
-            if (!engine->frameQueued_.exchange(true))
-                QMetaObject::invokeMethod(engine, [engine] { engine->RenderPending(false); },
-                                          Qt::QueuedConnection);
-        },
-        this);
-    return true;
-}
-
 void MpvEngine::Handle(const mpv_event &event)
 {
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        // The first file mpv starts after this engine took the core is ours.
+        if (started_) break;
+        started_ = true;
+        entry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        duration_ = 0;
+        position_ = 0;
+        eof_ = false;
+        break;
     case MPV_EVENT_PROPERTY_CHANGE: {
+        // Until then the values are those of the file played before; mpv
+        // reports each of ours once it differs from what it reported.
+        if (!started_) break;
         const auto *p = static_cast<const mpv_event_property *>(event.data);
         const bool has = p->format != MPV_FORMAT_NONE && p->data;
         switch (event.reply_userdata) {
         case DurationProp: duration_ = has ? *static_cast<double *>(p->data) : 0; break;
         case TimePosProp: if (has) position_ = *static_cast<double *>(p->data); break;
-        case EofProp: eof_ = has && *static_cast<int *>(p->data); break;
+        case EofProp: {
+            const bool eof = has && *static_cast<int *>(p->data);
+            if (eof && !eof_) eofClock_.start();
+            eof_ = eof;
+            break;
+        }
+        case PauseProp: paused_ = has && *static_cast<int *>(p->data); break;
         }
         break;
     }
     case MPV_EVENT_GET_PROPERTY_REPLY: {
+        if (!loaded_) break;  // asked by an engine before this one
         const auto *p = static_cast<const mpv_event_property *>(event.data);
         const bool has = event.error >= 0 && p->format != MPV_FORMAT_NONE && p->data;
         if (event.reply_userdata == TracksReply) {
@@ -138,17 +157,24 @@ void MpvEngine::Handle(const mpv_event &event)
         break;
     }
     case MPV_EVENT_FILE_LOADED:
+        if (!started_) break;
         loaded_ = true;
         // Asked, not read: the answers come through the event queue, so this
         // thread never waits on the core while a frame may be due.
-        mpv_get_property_async(core_.get(), TracksReply, "track-list", MPV_FORMAT_NODE);
-        mpv_get_property_async(core_.get(), DurationReply, "duration", MPV_FORMAT_DOUBLE);
+        mpv_get_property_async(core(), TracksReply, "track-list", MPV_FORMAT_NODE);
+        mpv_get_property_async(core(), DurationReply, "duration", MPV_FORMAT_DOUBLE);
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        if (!loaded_ && end) loadError_ = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
+        // The end of the file played before ours, cut off by our load.
+        if (!started_ || !end || end->playlist_entry_id != entry_) break;
+        if (!loaded_) loadError_ = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
+        if (end->reason == MPV_END_FILE_REASON_ERROR) reusable_ = false;
         break;
     }
+    case MPV_EVENT_SHUTDOWN:
+        reusable_ = false;
+        break;
     default:
         break;
     }
@@ -158,7 +184,7 @@ void MpvEngine::DrainEvents()
 {
     eventsQueued_ = false;
     for (;;) {
-        const mpv_event *event = mpv_wait_event(core_.get(), 0);
+        const mpv_event *event = mpv_wait_event(core(), 0);
         if (event->event_id == MPV_EVENT_NONE) break;
         Handle(*event);
     }
@@ -166,6 +192,8 @@ void MpvEngine::DrainEvents()
 
 int32_t MpvEngine::RenderFile(const QByteArray &path)
 {
+    // The core goes on to the next engine only once this open has succeeded.
+    reusable_ = false;
     // Load paused: playing starts with Run.
     SetFlag("pause", true);
     // The engine knows its schemes in lower case only; mms: goes out as MMS over HTTP.
@@ -173,7 +201,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
     if (target.left(5).toLower() == "http:") target = "http:" + target.mid(5);
     else if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
     const char *args[] = {"loadfile", target.constData(), nullptr};
-    if (const int rc = mpv_command(core_.get(), args); rc < 0) return rc;
+    if (const int rc = mpv_command(core(), args); rc < 0) return rc;
 
     const int seconds = IsStream(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
     const QDeadlineTimer deadline(seconds * 1000);
@@ -182,10 +210,10 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
             Command({"stop"});
             return OpenTimedOut;
         }
-        const mpv_event *event = mpv_wait_event(core_.get(), 0.005);
+        const mpv_event *event = mpv_wait_event(core(), 0.005);
         if (event->event_id != MPV_EVENT_NONE) Handle(*event);
         // mpv may want a first frame before it finishes loading.
-        if (renderer_.context) RenderPending(false);
+        if (core_->renderer.context) RenderPending(false);
     }
     if (loadError_ != 0) return loadError_ < 0 ? loadError_ : NotLoaded;
 
@@ -193,6 +221,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
         Command({"stop"});
         return NoStreams;
     }
+    reusable_ = true;
     return 0;
 }
 
@@ -216,9 +245,16 @@ void MpvEngine::ReadTracks(const mpv_node &tracks)
     }
 }
 
+bool MpvEngine::AtEnd() const
+{
+    // Only once the audio output has played what it holds is the track heard
+    // to its end: the next one loads into this core and would cut it off.
+    return eof_ && (seekedToEnd_ || paused_ || eofClock_.hasExpired(DrainLimitMs));
+}
+
 double MpvEngine::Position()
 {
-    if (eof_) return duration_;
+    if (AtEnd()) return duration_;
     // A duration can be an estimate that the playing time overtakes: only the
     // end itself counts as the end.
     return duration_ > 0 ? std::min(position_, std::nextafter(duration_, 0.0)) : position_;
@@ -227,14 +263,14 @@ double MpvEngine::Position()
 int32_t MpvEngine::SetFlag(const char *name, bool value)
 {
     int flag = value ? 1 : 0;
-    return mpv_set_property_async(core_.get(), 0, name, MPV_FORMAT_FLAG, &flag);
+    return mpv_set_property_async(core(), 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvEngine::Command(std::initializer_list<const char *> args)
 {
     std::vector<const char *> list(args);
     list.push_back(nullptr);
-    mpv_command_async(core_.get(), 0, list.data());
+    mpv_command_async(core(), 0, list.data());
 }
 
 int32_t MpvEngine::Stop()
@@ -248,9 +284,11 @@ int32_t MpvEngine::SetPosition(double seconds)
     // The engine answers later; the position is known now.
     position_ = seconds;
     eof_ = duration_ > 0 && seconds >= duration_;
+    seekedToEnd_ = eof_;
+    if (eof_) eofClock_.start();
     const QByteArray at = QByteArray::number(seconds, 'f', 6);
     const char *args[] = {"seek", at.constData(), "absolute+exact", nullptr};
-    return mpv_command_async(core_.get(), 0, args);
+    return mpv_command_async(core(), 0, args);
 }
 
 int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
@@ -261,14 +299,14 @@ int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
     const int32_t key = int32_t(std::lround(percent * 1000));
     if (key == volumePercentTimes1000_) return 0;  // ten ticks a second: only changes go out
     volumePercentTimes1000_ = key;
-    return mpv_set_property_async(core_.get(), 0, "volume", MPV_FORMAT_DOUBLE,
+    return mpv_set_property_async(core(), 0, "volume", MPV_FORMAT_DOUBLE,
                                   const_cast<double *>(&percent));
 }
 
 int32_t MpvEngine::AttachVideo(QWidget *panel)
 {
     auto *videoPanel = qobject_cast<VideoPanel *>(panel);
-    if (!hasPicture_ || !renderer_.context || !videoPanel) return NoPicture;
+    if (!hasPicture_ || !core_->renderer.context || !videoPanel) return NoPicture;
     panel_ = videoPanel;
     return 0;
 }
@@ -282,15 +320,15 @@ void MpvEngine::SetVideoRect(const QRect &rect)
 void MpvEngine::RenderPending(bool force)
 {
     frameQueued_ = false;
-    if (!renderer_.context) return;
-    const uint64_t flags = mpv_render_context_update(renderer_.context);
+    if (!core_->renderer.context) return;
+    const uint64_t flags = mpv_render_context_update(core_->renderer.context);
     if (!(flags & MPV_RENDER_UPDATE_FRAME) && !force) return;
     if (!factory_.MakeCurrent()) return;
 
     const qreal ratio = panel_ ? panel_->devicePixelRatioF() : 1.0;
     QSize size = videoRect_.size() * ratio;
     if (size.width() < 16 || size.height() < 16) size = QSize(640, 480);
-    auto &frame = renderer_.frame;
+    auto &frame = core_->renderer.frame;
     if (!frame || frame->size() != size) frame = std::make_unique<QOpenGLFramebufferObject>(size);
 
     mpv_opengl_fbo target{int(frame->handle()), size.width(), size.height(), 0};
@@ -300,11 +338,11 @@ void MpvEngine::RenderPending(bool force)
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
-    mpv_render_context_render(renderer_.context, params);
+    mpv_render_context_render(core_->renderer.context, params);
     // The panel draws the texture from its own context: it must be complete.
     QOpenGLContext::currentContext()->functions()->glFinish();
     factory_.DoneCurrent();
-    mpv_render_context_report_swap(renderer_.context);
+    mpv_render_context_report_swap(core_->renderer.context);
     if (panel_) panel_->ShowFrame(frame->texture(), videoRect_);
 }
 
@@ -315,7 +353,11 @@ MpvEngineFactory::MpvEngineFactory(QList<QPair<QByteArray, QByteArray>> extraOpt
 {
 }
 
-MpvEngineFactory::~MpvEngineFactory() = default;
+MpvEngineFactory::~MpvEngineFactory()
+{
+    // Its renderer needs the GL context, which goes next.
+    kept_.reset();
+}
 
 QOpenGLContext *MpvEngineFactory::RenderContext()
 {
@@ -347,8 +389,24 @@ void MpvEngineFactory::DoneCurrent()
 
 std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
 {
-    CoreHandle core(mpv_create());
-    if (!core) {
+    std::unique_ptr<MpvCore> core = std::move(kept_);
+    if (!core) core = NewCore(result);
+    if (!core) return nullptr;
+    *result = 0;
+    return std::make_unique<MpvEngine>(*this, std::move(core));
+}
+
+void MpvEngineFactory::KeepCore(std::unique_ptr<MpvCore> core)
+{
+    // One is enough: engines follow one another.
+    kept_ = std::move(core);
+}
+
+std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
+{
+    auto core = std::make_unique<MpvCore>(*this);
+    core->handle.reset(mpv_create());
+    if (!core->handle) {
         *result = MPV_ERROR_NOMEM;
         return nullptr;
     }
@@ -369,7 +427,10 @@ std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
         {"resume-playback", "no"},
         {"save-position-on-quit", "no"},
         {"idle", "yes"},
+        // At the end the media stays loaded, and the core pauses once the
+        // audio output has played all it holds: the engine's sign of the end.
         {"keep-open", "yes"},
+        {"keep-open-pause", "yes"},
         {"audio-display", "no"},
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", QByteArray::number(StreamOpenTimeoutSeconds)},
@@ -378,14 +439,29 @@ std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
         {"vo", picture ? "libmpv" : "null"},
     };
     for (const auto &option : options + extraOptions_)
-        mpv_set_option_string(core.get(), option.first.constData(), option.second.constData());
-    if (const int rc = mpv_initialize(core.get()); rc < 0) {
+        mpv_set_option_string(core->handle.get(), option.first.constData(), option.second.constData());
+    if (const int rc = mpv_initialize(core->handle.get()); rc < 0) {
         *result = rc;
         return nullptr;
     }
-    auto engine = std::make_unique<MpvEngine>(*this, std::move(core));
     // The renderer must exist before a file with video is loaded.
-    if (picture) engine->CreateRenderer();
-    *result = 0;
-    return engine;
+    if (picture) CreateRenderer(*core);
+    return core;
+}
+
+bool MpvEngineFactory::CreateRenderer(MpvCore &core)
+{
+    if (!MakeCurrent()) return false;
+    mpv_opengl_init_params glInit{GetProcAddress, nullptr};
+    int advanced = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_ADVANCED_CONTROL, &advanced},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    const bool ok = mpv_render_context_create(&core.renderer.context, core.handle.get(), params) >= 0;
+    DoneCurrent();
+    if (!ok) core.renderer.context = nullptr;
+    return ok;
 }

@@ -1,9 +1,11 @@
 #pragma once
-// The media engine on libmpv. One mpv core per open media; pictures are
+// The media engine on libmpv. Each open media gets an engine, but the mpv
+// core goes on from one to the next (see MpvEngineFactory); pictures are
 // rendered through the render API into a texture that VideoPanel draws.
 #include "platform/MediaEngine.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QOffscreenSurface>
 #include <QOpenGLFramebufferObject>
@@ -38,7 +40,7 @@ using CoreHandle = std::unique_ptr<mpv_handle, CoreDeleter>;
 
 // Owns the render context and the frame it draws into. Both live in the
 // factory's GL context, which must be current when they go, and both must go
-// before the core: the engine declares this after its CoreHandle.
+// before the core: MpvCore declares this after its CoreHandle.
 struct RendererHandle {
     explicit RendererHandle(MpvEngineFactory &factory) : factory(factory) {}
     ~RendererHandle();
@@ -47,12 +49,19 @@ struct RendererHandle {
     std::unique_ptr<QOpenGLFramebufferObject> frame;
 };
 
+// A core and the render context made for it, which stay together from engine to engine.
+struct MpvCore {
+    explicit MpvCore(MpvEngineFactory &factory) : renderer(factory) {}
+    CoreHandle handle;
+    RendererHandle renderer;  // destroyed before the core
+};
+
 class MpvEngine : public QObject, public MediaEngine {
 public:
-    MpvEngine(MpvEngineFactory &factory, CoreHandle core);
+    // Takes the core over from whatever used it before.
+    MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore);
+    // Gives the core back to the factory, paused, unless an open failed on it.
     ~MpvEngine() override;
-
-    bool CreateRenderer();
 
     int32_t Query(Part) override { return 0; }
     int32_t RenderFile(const QByteArray &path) override;
@@ -67,7 +76,7 @@ public:
     void SetVideoRect(const QRect &rect) override;
 
     // The core, for reading what it reports (tests, diagnostics).
-    mpv_handle *Core() const { return core_.get(); }
+    mpv_handle *Core() const { return core_->handle.get(); }
 
 private:
     int32_t SetFlag(const char *name, bool value);
@@ -76,10 +85,11 @@ private:
     void DrainEvents();
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
+    bool AtEnd() const;
+    mpv_handle *core() const { return core_->handle.get(); }
 
     MpvEngineFactory &factory_;
-    CoreHandle core_;
-    RendererHandle renderer_{factory_};  // destroyed before the core
+    std::unique_ptr<MpvCore> core_;
     QPointer<VideoPanel> panel_;
     QRect videoRect_;
 
@@ -89,7 +99,13 @@ private:
     // Filled from mpv's events on this thread only.
     double duration_ = 0;
     double position_ = 0;
-    bool eof_ = false;
+    bool eof_ = false;          // mpv has sent the last of the media to the outputs
+    QElapsedTimer eofClock_;    // since eof_
+    bool paused_ = false;       // mpv's pause, ours or its own at the end
+    bool seekedToEnd_ = false;  // nothing is left to hear
+    bool started_ = false;      // mpv began loading our file; earlier events were someone else's
+    int64_t entry_ = 0;         // mpv's playlist entry of our file
+    bool reusable_ = true;      // no open failed on the core
     bool loaded_ = false;
     bool tracksKnown_ = false;
     bool durationKnown_ = false;
@@ -105,16 +121,25 @@ public:
     explicit MpvEngineFactory(QList<QPair<QByteArray, QByteArray>> extraOptions = {});
     ~MpvEngineFactory() override;
 
+    // An engine on the core kept from the last one, else on a new core.
     std::unique_ptr<MediaEngine> Create(int32_t *result) override;
 
     // The GL context the engines render in; null where there is no OpenGL.
     QOpenGLContext *RenderContext();
 
 private:
+    std::unique_ptr<MpvCore> NewCore(int32_t *result);
+    bool CreateRenderer(MpvCore &core);
+    // A core whose engine is gone, for the next engine: it keeps its audio
+    // output, so that what is still playing is not cut off by a new core and
+    // the next track does not wait for the output to be opened again.
+    void KeepCore(std::unique_ptr<MpvCore> core);
+
     QList<QPair<QByteArray, QByteArray>> extraOptions_;
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     bool triedGl_ = false;
+    std::unique_ptr<MpvCore> kept_;  // goes before the GL context its renderer lives in
 
     friend class MpvEngine;
     friend struct RendererHandle;

@@ -10,6 +10,7 @@ VELMOT_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri
   dbus-daemon openbox x11-utils
+  pulseaudio pulseaudio-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 

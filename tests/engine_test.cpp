@@ -2,6 +2,7 @@
 // (Xvfb and Mesa) for the picture; sound goes to the null output.
 #include "mainwindow/MainWindow.h"
 #include "platform/MpvEngine.h"
+#include "platform/VideoPanel.h"
 #include "playback/Monitor.h"
 #include "playback/PlaybackControl.h"
 #include "MediaFiles.h"
@@ -82,6 +83,21 @@ private:
     QList<QByteArray> requests_;
 };
 
+// Counts the engines the player asks for: one per open, wherever it lies in memory.
+class CountingFactory : public MediaEngineFactory {
+public:
+    explicit CountingFactory(MediaEngineFactory &engines) : engines_(engines) {}
+    std::unique_ptr<MediaEngine> Create(int32_t *result) override
+    {
+        ++Created;
+        return engines_.Create(result);
+    }
+    int Created = 0;
+
+private:
+    MediaEngineFactory &engines_;
+};
+
 class Engine : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -97,7 +113,7 @@ protected:
 
     void SetUp() override
     {
-        f.engines = &engines;
+        f.engines = &counted;
         f.startStill();  // the test drives every tick
     }
     void TearDown() override { f.stop(); }
@@ -138,6 +154,7 @@ protected:
 
     static QTemporaryDir *media_;
     MpvEngineFactory engines{{{"ao", "null"}}};
+    CountingFactory counted{engines};
     PlayerFixture f;
 };
 QTemporaryDir *Engine::media_ = nullptr;
@@ -308,13 +325,103 @@ TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     Open(Media("tone.wav"));
     ASSERT_EQ(f.state().LastResult, 0);
     RunFor(200);
-    MediaEngine *before = f.state().Graph.get();
+    const int opened = counted.Created;
     SeekToCell(*f.player, 50);
     EXPECT_EQ(f.state().Position, f.state().Duration);
     f.mainWindow().MediaTick();
-    EXPECT_NE(f.state().Graph.get(), before) << "the list's one track started again";
+    EXPECT_EQ(counted.Created, opened + 1) << "the list's one track started again";
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.state().Progress, 0);
+}
+
+// With the null audio output too: mpv has sent the last of the tone out well
+// before the output has played it, and only then is the track over.
+TEST_F(Engine, ATrackIsOverOnlyOnceItsSoundHasPlayed)
+{
+    f.state().PlayType = "STOP";
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    QElapsedTimer playing;
+    playing.start();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 nextTick = 100;
+    while (f.state().PlayState == PlaybackState::Playing && clock.elapsed() < 4000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+        if (clock.elapsed() >= nextTick) {
+            f.mainWindow().MediaTick();
+            nextTick += 100;
+        }
+    }
+    ASSERT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the end was never seen";
+    // A second of sound; the end is seen on a media tick after it.
+    EXPECT_GE(playing.elapsed(), 980);
+    // Nor does it wait for the engine's last resort.
+    EXPECT_LT(playing.elapsed(), 2000);
+}
+
+// One core goes from track to track: a failed open on it leaves the next
+// open, and what plays then, as they would be on a new one.
+TEST_F(Engine, AFailedOpenDoesNotSpoilTheNext)
+{
+    f.state().PlayType = "STOP";
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    Open(Media("junk.mp3"));
+    ASSERT_TRUE(f.state().OpenFailed);
+    f.state().OpenFailed = false;
+
+    Open(Media("clip.avi"));
+    EXPECT_EQ(f.state().LastResult, 0);
+    EXPECT_EQ(f.state().VideoAttachResult, 0);
+    RunFor(1800);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the video played to its end";
+    EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
+}
+
+// A stream that never answers times out; the file opened next plays.
+TEST_F(Engine, AStreamThatTimesOutDoesNotSpoilTheNext)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    ::listen(listener, 8);  // connections wait in the backlog, never answered
+
+    f.state().PlayType = "STOP";
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    Open(QStringLiteral("http://127.0.0.1:%1/silent.wav").arg(ntohs(addr.sin_port)));
+    EXPECT_NE(f.state().LastResult, 0);
+    EXPECT_TRUE(f.state().OpenFailed);
+    ::close(listener);
+    f.state().OpenFailed = false;
+
+    Open(Media("tone.wav"));
+    EXPECT_EQ(f.state().LastResult, 0);
+    RunFor(300);
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
+    EXPECT_GT(EngineProperty("time-pos"), 0.1) << "the tone plays";
+}
+
+// A picture after a sound, on the core the sound played on: frames reach the panel.
+TEST_F(Engine, APictureFollowsASound)
+{
+    Open(Media("cover.mp3"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    RunFor(200);
+    Open(Media("clip.avi"));
+    ASSERT_EQ(f.state().VideoAttachResult, 0);
+    ASSERT_TRUE(f.videoWindow().isVisible());
+    auto *panel = qobject_cast<VideoPanel *>(f.videoWindow().videoPanel);
+    ASSERT_NE(panel, nullptr);
+    RunFor(300, false);
+    EXPECT_TRUE(panel->HasFrame());
+    EXPECT_GT(EngineProperty("time-pos"), 0.1) << "the video plays";
 }
 
 TEST_F(Engine, EachVolumeLevelReachesTheEngine)
