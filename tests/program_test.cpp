@@ -152,6 +152,26 @@ TEST_F(Program, AnEndRequestClosesAnOpenBoxAndSavesWithinTwoSeconds)
     }
 }
 
+// The media engine's libraries (libmpv and the 200 it brings) cost start-up
+// time and memory: a player with nothing to play does not load them.
+TEST_F(Program, TheMediaEngineIsLoadedOnlyWhenATrackWaitsOrIsOpened)
+{
+    ASSERT_TRUE(WriteWav(folder.path("silence.wav"), 30, 0));
+    const auto loadedAfterStart = [&](const QStringList &args) {
+        QProcess process;
+        process.start(folder.path("velmot"), args);
+        EXPECT_TRUE(process.waitForStarted(5000));
+        QThread::msleep(2500);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        const bool loaded = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.so");
+        ::kill(pid_t(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(10000));
+        return loaded;
+    };
+    EXPECT_FALSE(loadedAfterStart({})) << "nothing to play";
+    EXPECT_TRUE(loadedAfterStart({folder.path("silence.wav")})) << "a track named on the command line plays";
+}
+
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
 {
     folder.write("config.ini", "[OPTIONS]\nLANGUAGE=9\n");
