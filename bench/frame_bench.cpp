@@ -32,7 +32,9 @@ Setup &setup()
     return s;
 }
 
-void RenderFrame(benchmark::State &bench)
+// A tick's frame: with the state unchanged (an idle window), or drawn whole
+// as when everything changed.
+void RenderFrame(benchmark::State &bench, bool whole)
 {
     Setup &s = setup();
     PlayerState &state = s.player->State;
@@ -44,12 +46,14 @@ void RenderFrame(benchmark::State &bench)
         state.TransitionOffset = 69;
     }
     for (auto _ : bench) {
+        if (whole) s.player->mainWindow->ForgetDrawnFrame();
         s.player->mainWindow->RenderFrame();
         benchmark::DoNotOptimize(state.FrameBitmap.constBits());
     }
     QCoreApplication::processEvents();
 }
-BENCHMARK(RenderFrame)->ArgName("screen")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RenderFrame, unchanged, false)->ArgName("screen")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(RenderFrame, whole, true)->ArgName("screen")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -88,6 +88,7 @@ void MainWindow::CreateBitmaps()
     State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
     State.MenuBitmap = ReadImage(MenuFileName(State), MenuWidth, MenuHeight);
     SetTextColor(SkinTextColor(State.SkinBitmap));
+    ForgetDrawnFrame();
 }
 
 void MainWindow::ReleaseBitmaps()
@@ -116,7 +117,7 @@ void MainWindow::SetTextColor(const QColor &color)
     Canvas.setPen(textPen_);
 }
 
-void MainWindow::PresentFrame()
+void MainWindow::PresentFrame(QRect area)
 {
     // Composing a frame costs microseconds; sending it to the display is what
     // costs. Only the rectangle that differs from the frame last sent goes.
@@ -126,7 +127,9 @@ void MainWindow::PresentFrame()
         update();
         return;
     }
-    const QRect changed = ChangedRect(sentFrame_, frame);
+    area &= frame.rect();
+    if (area.isEmpty()) return;
+    const QRect changed = ChangedRect(sentFrame_, frame, area);
     if (changed.isEmpty()) return;
     const int rowBytes = changed.width() * 4;
     for (int y = changed.top(); y <= changed.bottom(); ++y)
@@ -137,22 +140,31 @@ void MainWindow::PresentFrame()
 
 QRect ChangedRect(const QImage &before, const QImage &after)
 {
-    const int width = after.width(), height = after.height();
-    const size_t rowBytes = size_t(width) * 4;
-    int top = 0;
-    while (top < height && std::memcmp(before.constScanLine(top), after.constScanLine(top), rowBytes) == 0) ++top;
-    if (top == height) return {};
-    int bottom = height - 1;
-    while (bottom > top && std::memcmp(before.constScanLine(bottom), after.constScanLine(bottom), rowBytes) == 0)
-        --bottom;
-    int left = width, right = -1;
+    return ChangedRect(before, after, after.rect());
+}
+
+QRect ChangedRect(const QImage &before, const QImage &after, QRect area)
+{
+    area &= after.rect();
+    if (area.isEmpty()) return {};
+    const int x0 = area.left(), x1 = area.right();
+    const size_t rowBytes = size_t(area.width()) * 4;
+    const auto same = [&](int y) {
+        return std::memcmp(before.constScanLine(y) + x0 * 4, after.constScanLine(y) + x0 * 4, rowBytes) == 0;
+    };
+    int top = area.top();
+    while (top <= area.bottom() && same(top)) ++top;
+    if (top > area.bottom()) return {};
+    int bottom = area.bottom();
+    while (bottom > top && same(bottom)) --bottom;
+    int left = x1 + 1, right = x0 - 1;
     for (int y = top; y <= bottom; ++y) {
         const auto *a = reinterpret_cast<const quint32 *>(before.constScanLine(y));
         const auto *b = reinterpret_cast<const quint32 *>(after.constScanLine(y));
-        int x = 0;
+        int x = x0;
         while (x < left && a[x] == b[x]) ++x;
         left = std::min(left, x);
-        int r = width - 1;
+        int r = x1;
         while (r > right && a[r] == b[r]) --r;
         right = std::max(right, r);
     }

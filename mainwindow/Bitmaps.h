@@ -27,6 +27,8 @@ QColor SkinTextColor(const QImage &skin);
 // The smallest rectangle holding every pixel in which two images of one size
 // (32-bit) differ; empty when they are equal.
 QRect ChangedRect(const QImage &before, const QImage &after);
+// The same, looking only inside `area`.
+QRect ChangedRect(const QImage &before, const QImage &after, QRect area);
 
 // w x h pixels of `source` at (sx, sy) land unchanged at `at` of the canvas's
 // image. The canvas draws in source mode, so nothing is blended.

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class Player;
 struct PlayerState;
@@ -51,8 +52,10 @@ public:
     void ReleaseBitmaps();
     // Reads the skin of SkinIndex; on an error the previous skin stays.
     void LoadSkin();
-    // The finished frame goes to the window in one piece.
-    void PresentFrame();
+    // What changed of the frame, within `area`, goes to the window.
+    void PresentFrame(QRect area = QRect(0, 0, ClientWidth, ClientHeight));
+    // The next frame is drawn whole, as if nothing had been drawn before.
+    void ForgetDrawnFrame() { drawnValid_ = false; }
 
     // The four screens; each composes a whole frame and presents it.
     void DrawPlayerScreen();
@@ -78,8 +81,30 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void DrawPieces(std::span<const Piece> pieces);
-    void DrawWords(const Piece &piece);
+    // One drawing step of a frame, as composed from the state: what it draws
+    // and the pixels it may touch. Two equal steps draw the same pixels.
+    struct DrawStep {
+        enum class Kind : uint8_t { Copy, Outline, Text } kind = Kind::Copy;
+        QRect bounds;
+        qint64 imageKey = 0;             // the source image's contents
+        const QImage *image = nullptr;
+        QPoint from;                     // where a copy comes from
+        const Piece *piece = nullptr;    // a text's piece: its shaped words
+        QString words;
+        QRgb color = 0;
+        bool operator==(const DrawStep &o) const
+        {
+            return kind == o.kind && bounds == o.bounds && imageKey == o.imageKey && image == o.image &&
+                   from == o.from && piece == o.piece && color == o.color &&
+                   words == o.words;
+        }
+    };
+    void ComposePieces(std::span<const Piece> pieces, std::vector<DrawStep> &steps);
+    void AddWords(std::vector<DrawStep> &steps, const Piece &piece, const QString &words, QRgb color);
+    // Draws the screen's pieces where they differ from the frame drawn last;
+    // returns the rectangle drawn again (empty when the frame is the same).
+    QRect DrawPieces(std::span<const Piece> pieces);
+    void DrawStepAt(const DrawStep &step, const QRect &area);
     void SetTextColor(const QColor &color);
 
     Player &player_;
@@ -95,8 +120,11 @@ private:
         QString words;
         QList<QGlyphRun> runs;
         qreal ascent = 0;
+        QRectF ink;  // the glyphs' boxes, from the line's top-left corner
     };
     QHash<const Piece *, ShapedWords> shapedWords_;  // each text piece's words, shaped
+    std::vector<DrawStep> drawnSteps_, composedSteps_;  // the frame on the canvas, and the next one
+    bool drawnValid_ = false;  // the canvas holds exactly drawnSteps_
     QImage sentFrame_;    // the frame as last handed to the display
     bool closed_ = false;
 };

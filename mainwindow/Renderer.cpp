@@ -57,100 +57,166 @@ void MainWindow::RenderFrame()
 
 void MainWindow::DrawPlayerScreen()
 {
-    DrawPieces(PlayerPieces);
-    PresentFrame();
+    PresentFrame(DrawPieces(PlayerPieces));
 }
 
 void MainWindow::DrawMenuScreen()
 {
-    DrawPieces(MenuPieces);
-    PresentFrame();
+    PresentFrame(DrawPieces(MenuPieces));
 }
 
 void MainWindow::DrawAboutScreen()
 {
-    DrawPieces(AboutPieces);
-    PresentFrame();
+    PresentFrame(DrawPieces(AboutPieces));
 }
 
 void MainWindow::DrawSettingsScreen()
 {
-    DrawPieces(SettingsPieces);
-    PresentFrame();
+    PresentFrame(DrawPieces(SettingsPieces));
 }
 
-void MainWindow::DrawPieces(std::span<const Piece> pieces)
+// Every tick composes the frame from the state as a list of steps; only the
+// steps that differ from the frame on the canvas are drawn, together with
+// everything under and over them, clipped to where they differ. An idle
+// frame is composed and compared, and nothing is drawn.
+QRect MainWindow::DrawPieces(std::span<const Piece> pieces)
 {
+    ComposePieces(pieces, composedSteps_);
+    const QRect whole(0, 0, FrameWidth, FrameHeight);
+    QRect changed;
+    if (!drawnValid_ || composedSteps_.size() != drawnSteps_.size()) {
+        changed = whole;
+    } else {
+        for (size_t i = 0; i < composedSteps_.size(); ++i)
+            if (!(composedSteps_[i] == drawnSteps_[i]))
+                changed |= composedSteps_[i].bounds | drawnSteps_[i].bounds;
+        changed &= whole;
+    }
+    std::swap(composedSteps_, drawnSteps_);
+    drawnValid_ = true;
+    if (changed.isEmpty()) return {};
+    if (changed != whole) Canvas.setClipRect(changed);
+    for (const DrawStep &step : drawnSteps_)
+        if (step.bounds.intersects(changed)) DrawStepAt(step, changed);
+    Canvas.setClipping(false);
+    SetTextColor(textPen_.color());
+    return changed;
+}
+
+void MainWindow::DrawStepAt(const DrawStep &step, const QRect &area)
+{
+    switch (step.kind) {
+    case DrawStep::Kind::Copy:
+        BlockCopy(Canvas, Spot{step.bounds.x(), step.bounds.y()}, *step.image, Spot{step.from.x(), step.from.y()}, step.bounds.width(),
+                  step.bounds.height());
+        break;
+    case DrawStep::Kind::Outline:
+        SetTextColor(QColor(step.color));
+        Canvas.drawRect(step.bounds.x(), step.bounds.y(), step.bounds.width() - 1, step.bounds.height() - 1);
+        break;
+    case DrawStep::Kind::Text: {
+        SetTextColor(QColor(step.color));
+        const ShapedWords &shaped = shapedWords_[step.piece];
+        const bool clipped = step.piece->words == Words::Name;
+        if (clipped) Canvas.setClipRect(NameArea & area);
+        // The runs are placed from the line's top, which lies one ascent above the baseline.
+        const QPointF top(step.piece->at.x, step.piece->at.y + textAscent_ - shaped.ascent);
+        for (const QGlyphRun &run : shaped.runs) Canvas.drawGlyphRun(top, run);
+        if (clipped) Canvas.setClipRect(area);
+        break;
+    }
+    }
+}
+
+void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawStep> &steps)
+{
+    steps.clear();
+    const QRgb textColor = textPen_.color().rgb();
     for (const Piece &p : pieces) {
         const bool hovered = p.hover.Contains(State.MouseX, State.MouseY);
         if (!isDrawn(p, State, hovered)) continue;
         const QImage &image = p.image == FromImage::Skin ? State.SkinBitmap : State.MenuBitmap;
+        const auto copy = [&](Spot at, Spot from) {
+            DrawStep step;
+            step.bounds = QRect(at.x, at.y, p.w, p.h);
+            step.image = &image;
+            step.imageKey = image.cacheKey();
+            step.from = QPoint(from.x, from.y);
+            steps.push_back(std::move(step));
+        };
         switch (p.kind) {
         case PieceKind::Copy: {
             Spot from = looksLit(p, State, hovered) ? p.lit : p.normal;
             if (p.byArt) from.x += TileSize * State.ArtIndex;
-            BlockCopy(Canvas, p.at, image, from, p.w, p.h);
+            copy(p.at, from);
             break;
         }
         case PieceKind::Cells:
             for (int i = 0; i < p.count; ++i)
-                BlockCopy(Canvas, Spot{p.at.x + CellPitch * i, p.at.y}, image,
-                          i + 1 <= State.*p.level ? p.lit : p.normal, p.w, p.h);
+                copy(Spot{p.at.x + CellPitch * i, p.at.y}, i + 1 <= State.*p.level ? p.lit : p.normal);
             break;
-        case PieceKind::Outline:
-            Canvas.drawRect(p.at.x, p.at.y, p.w, p.h);
+        case PieceKind::Outline: {
+            DrawStep step;
+            step.kind = DrawStep::Kind::Outline;
+            // A one-pixel pen draws the rectangle's far edges one pixel out.
+            step.bounds = QRect(p.at.x, p.at.y, p.w + 1, p.h + 1);
+            step.color = textColor;
+            steps.push_back(std::move(step));
             break;
+        }
         case PieceKind::Text:
-            DrawWords(p);
+            switch (p.words) {
+            case Words::Language:
+                AddWords(steps, p, State.Texts[looksLit(p, State, false) ? p.textOn : p.text], textColor);
+                break;
+            case Words::Name:
+                AddWords(steps, p, ShownName(State), textColor);
+                break;
+            case Words::Time:
+                AddWords(steps, p, TimeText(State.PositionDays, State.DurationDays), textColor);
+                break;
+            case Words::Extension:
+                // An empty list (a filter without extensions) shows nothing.
+                if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
+                    AddWords(steps, p, ShownText(State.Extensions[State.AssocIndex]), textColor);
+                break;
+            case Words::AboutName:
+            case Words::AboutPlace:
+                // The about lines are black on every skin.
+                AddWords(steps, p, p.words == Words::AboutName ? AboutName : AboutPlace, qRgb(0, 0, 0));
+                break;
+            }
             break;
         }
     }
 }
 
-void MainWindow::DrawWords(const Piece &p)
+void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, const QString &words, QRgb color)
 {
-    const QPoint baseline(p.at.x, p.at.y + textAscent_);
     // Shaping a text costs more than the rest of a frame: each piece keeps its
     // words' glyphs, and shapes them again only when the words change.
-    const auto draw = [&](const QString &words) {
-        ShapedWords &shaped = shapedWords_[&p];
-        if (shaped.words != words) {
-            shaped.words = words;
-            QTextLayout layout(words, Canvas.font());
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            layout.endLayout();
-            shaped.ascent = line.isValid() ? line.ascent() : 0;
-            shaped.runs = layout.glyphRuns();
-        }
-        // The runs are placed from the line's top, which lies one ascent above the baseline.
-        for (const QGlyphRun &run : shaped.runs)
-            Canvas.drawGlyphRun(QPointF(baseline.x(), baseline.y() - shaped.ascent), run);
-    };
-    switch (p.words) {
-    case Words::Language:
-        draw(State.Texts[looksLit(p, State, false) ? p.textOn : p.text]);
-        break;
-    case Words::Name:
-        // 44 wide characters (Chinese, say) would run past the name's box.
-        Canvas.setClipRect(NameArea);
-        draw(ShownName(State));
-        Canvas.setClipping(false);
-        break;
-    case Words::Time:
-        draw(TimeText(State.PositionDays, State.DurationDays));
-        break;
-    case Words::Extension:
-        // An empty list (a filter without extensions) shows nothing.
-        if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
-            draw(ShownText(State.Extensions[State.AssocIndex]));
-        break;
-    case Words::AboutName:
-    case Words::AboutPlace:
-        // The about lines are black on every skin; then the skin's colour is back.
-        SetTextColor(Qt::black);
-        draw(p.words == Words::AboutName ? AboutName : AboutPlace);
-        SetTextColor(SkinTextColor(State.SkinBitmap));
-        break;
+    ShapedWords &shaped = shapedWords_[&p];
+    if (shaped.words != words) {
+        shaped.words = words;
+        QTextLayout layout(words, Canvas.font());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        shaped.ascent = line.isValid() ? line.ascent() : 0;
+        shaped.runs = layout.glyphRuns();
+            shaped.ink = QRectF();
+        for (const QGlyphRun &run : shaped.runs) shaped.ink |= run.boundingRect();
     }
+    DrawStep step;
+    step.kind = DrawStep::Kind::Text;
+    // The pixels the glyphs may touch: their boxes, a pixel more for smoothing.
+    QRect bounds;
+    if (!shaped.ink.isEmpty())
+        bounds = shaped.ink.translated(p.at.x, p.at.y + textAscent_ - shaped.ascent).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (p.words == Words::Name) bounds &= NameArea;
+    step.bounds = bounds;
+    step.piece = &p;
+    step.words = words;
+    step.color = color;
+    steps.push_back(std::move(step));
 }

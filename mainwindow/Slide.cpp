@@ -33,5 +33,6 @@ void MainWindow::SlideStep()
 void MainWindow::DrawSlideFrame()
 {
     BlockCopy(Canvas, Spot{0, 0}, State.SlideBitmap, Spot{0, State.TransitionOffset}, FrameWidth, FrameHeight);
+    ForgetDrawnFrame();
     PresentFrame();
 }

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 using namespace SkinSource;
@@ -452,6 +454,70 @@ TEST(PresentedFrame, TheChangedRectangleBoundsEveryDifferentPixel)
         QImage after = base.copy();
         for (const QPoint &p : c.changed) after.setPixel(p, ~after.pixel(p) | 0xFF000000u);
         EXPECT_EQ(ChangedRect(base, after), c.expected) << c.what;
+    }
+}
+
+TEST(PresentedFrame, TheChangedRectangleLooksOnlyInsideItsArea)
+{
+    const QImage base = NoiseImage(530, 139, 7);
+    QImage after = base.copy();
+    for (const QPoint p : {QPoint(5, 5), QPoint(150, 40), QPoint(220, 60), QPoint(500, 130)})
+        after.setPixel(p, ~after.pixel(p) | 0xFF000000u);
+    EXPECT_EQ(ChangedRect(base, after, QRect(100, 20, 200, 60)), QRect(QPoint(150, 40), QPoint(220, 60)));
+    EXPECT_EQ(ChangedRect(base, after, QRect(300, 0, 100, 139)), QRect()) << "nothing differs there";
+    EXPECT_EQ(ChangedRect(base, after, QRect(490, 120, 100, 100)), QRect(500, 130, 1, 1)) << "cut at the edge";
+}
+
+// A tick draws only what differs from the frame before: whatever changes
+// from tick to tick, the frame must equal the same state drawn whole.
+TEST_F(Frame, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole)
+{
+    const QByteArray longName = "/music/" + QByteArray(80, 'W') + " and a long tail.mp3";
+    const struct {
+        const char *what;
+        std::function<void(PlayerState &)> change;
+        int screen, x, y;
+    } steps[] = {
+        {"first frame", [](PlayerState &) {}, 1, -1, -1},
+        {"same again", [](PlayerState &) {}, 1, -1, -1},
+        {"hover play", [](PlayerState &) {}, 1, 190, 118},
+        {"hover leaves", [](PlayerState &) {}, 1, -1, -1},
+        {"a name", [](PlayerState &s) { s.CurrentFile = "/m/a name.mp3"; }, 1, -1, -1},
+        {"a shorter name", [](PlayerState &s) { s.CurrentFile = "/m/b.mp3"; }, 1, -1, -1},
+        {"a long name scrolls", [&](PlayerState &s) { s.CurrentFile = longName; }, 1, -1, -1},
+        {"scrolled on", [](PlayerState &s) { s.ScrollTicks += 40; }, 1, -1, -1},
+        {"scrolled on more", [](PlayerState &s) { s.ScrollTicks += 170; }, 1, -1, -1},
+        {"playing, a time", [](PlayerState &s) {
+             s.PlayState = PlaybackState::Playing;
+             s.PositionDays = 75.0 / 86400;
+             s.DurationDays = 3600.0 / 86400;
+         }, 1, -1, -1},
+        {"a later time and progress", [](PlayerState &s) {
+             s.PositionDays = 1800.0 / 86400;
+             s.Progress = 25;
+         }, 1, -1, -1},
+        {"volume down, random", [](PlayerState &s) {
+             s.VolumeLevel = 2;
+             s.PlayType = PlayTypeRandom;
+         }, 1, 480, 65},
+        {"another picture", [](PlayerState &s) { s.ArtIndex = (s.ArtIndex + 1) % 4; }, 1, -1, -1},
+        {"paused", [](PlayerState &s) { s.PlayState = PlaybackState::Paused; }, 1, 190, 118},
+        {"menu", [](PlayerState &) {}, 2, -1, -1},
+        {"menu hovered", [](PlayerState &) {}, 2, 330, 80},
+        {"about", [](PlayerState &) {}, 3, -1, -1},
+        {"settings", [](PlayerState &) {}, 4, -1, -1},
+        {"another extension", [](PlayerState &s) { s.AssocIndex = 1; }, 4, -1, -1},
+        {"no extension", [](PlayerState &s) { s.AssocIndex = -1; }, 4, -1, -1},
+        {"back to the player", [](PlayerState &s) { s.CurrentFile.clear(); }, 1, -1, -1},
+        {"the skin's pixels change", [](PlayerState &s) { s.SkinBitmap.setPixel(200, 5, 0xFF123456u); }, 1, -1, -1},
+    };
+    s().ScrollNames = true;
+    for (const auto &step : steps) {
+        step.change(s());
+        const QImage inParts = f.render(step.screen, step.x, step.y).copy();
+        f.mainWindow().ForgetDrawnFrame();
+        const QImage &whole = f.render(step.screen, step.x, step.y);
+        EXPECT_EQ(ChangedRect(inParts, whole), QRect()) << step.what;
     }
 }
 
