@@ -84,8 +84,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The media engine renders in a context of its own whose textures the video window draws.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Without native windows to hand to the media engine (Wayland), it renders
+    // in a context of its own whose textures the video window draws. On X11 it
+    // draws into the window itself, and nothing loads OpenGL before a picture.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmotApplication app(argc, argv);
     // The media engine reads numbers the C way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
