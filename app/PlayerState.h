@@ -79,8 +79,12 @@ enum class MainScreen : uint8_t { Slide = 0, Player = 1, Menu = 2, About = 3, Se
 // whatever the file said comes back as it was written.
 inline constexpr char PlayTypeCircle[] = "CIRCLE";  // in order, wrapping at the end
 inline constexpr char PlayTypeRandom[] = "RANDOM";
+// The first fourteen are the original list, so that a selection counted
+// from its start stays where it was; the rest are what a Linux music and
+// film library holds.
 inline constexpr const char *DefaultExtensionFilter =
-    "*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;";
+    "*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
+    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;";
 
 struct PlayerState {
     PlayerState();

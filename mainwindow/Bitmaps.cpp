@@ -53,8 +53,6 @@ QColor SkinTextColor(const QImage &skin)
 
 // ---- The main window's bitmaps
 
-namespace {
-
 // "Courier" where the system has it, else the fixed-pitch face we ship with.
 QFont FrameFont()
 {
@@ -68,6 +66,10 @@ QFont FrameFont()
     mono.setPixelSize(11);
     return mono;
 }
+
+namespace {
+
+
 
 }  // namespace
 

@@ -18,6 +18,9 @@ QString MenuFileName(const PlayerState &state);
 // opened or holds no readable image.
 QImage ReadImage(const QString &fileName, int minWidth, int minHeight);
 
+// The face every text of the frame is written in.
+QFont FrameFont();
+
 // The colour every text of a skin is written in: its pixel (529, 299).
 QColor SkinTextColor(const QImage &skin);
 

@@ -1,7 +1,11 @@
 #pragma once
 // The skinned main window: a fixed 530 x 139 client area painted from the
 // skin every 30 ms, and the player's heartbeat of two timers.
+#include <QHash>
 #include <QPainter>
+#include <QGlyphRun>
+#include <QList>
+#include <QString>
 #include <QPen>
 #include <QTimer>
 #include <QWidget>
@@ -87,6 +91,12 @@ private:
     QPen blackPen_{Qt::black, 1};
     QPainter SlideCanvas;
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
+    struct ShapedWords {
+        QString words;
+        QList<QGlyphRun> runs;
+        qreal ascent = 0;
+    };
+    QHash<const Piece *, ShapedWords> shapedWords_;  // each text piece's words, shaped
     QImage sentFrame_;    // the frame as last handed to the display
     bool closed_ = false;
 };

@@ -8,6 +8,8 @@
 #include "mainwindow/ScreenTables.h"
 #include "playlist/PathNames.h"
 
+#include <QTextLayout>
+
 namespace {
 
 const QString AboutName = QStringLiteral("velmot " VELMOT_VERSION);
@@ -108,29 +110,46 @@ void MainWindow::DrawPieces(std::span<const Piece> pieces)
 void MainWindow::DrawWords(const Piece &p)
 {
     const QPoint baseline(p.at.x, p.at.y + textAscent_);
+    // Shaping a text costs more than the rest of a frame: each piece keeps its
+    // words' glyphs, and shapes them again only when the words change.
+    const auto draw = [&](const QString &words) {
+        ShapedWords &shaped = shapedWords_[&p];
+        if (shaped.words != words || shaped.runs.isEmpty() != words.isEmpty()) {
+            shaped.words = words;
+            QTextLayout layout(words, Canvas.font());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            shaped.ascent = line.isValid() ? line.ascent() : 0;
+            shaped.runs = layout.glyphRuns();
+        }
+        // The runs are placed from the line's top, which lies one ascent above the baseline.
+        for (const QGlyphRun &run : shaped.runs)
+            Canvas.drawGlyphRun(QPointF(baseline.x(), baseline.y() - shaped.ascent), run);
+    };
     switch (p.words) {
     case Words::Language:
-        Canvas.drawText(baseline, State.Texts[looksLit(p, State, false) ? p.textOn : p.text]);
+        draw(State.Texts[looksLit(p, State, false) ? p.textOn : p.text]);
         break;
     case Words::Name:
         // 44 wide characters (Chinese, say) would run past the name's box.
         Canvas.setClipRect(NameArea);
-        Canvas.drawText(baseline, ShownName(State));
+        draw(ShownName(State));
         Canvas.setClipping(false);
         break;
     case Words::Time:
-        Canvas.drawText(baseline, TimeText(State.PositionDays, State.DurationDays));
+        draw(TimeText(State.PositionDays, State.DurationDays));
         break;
     case Words::Extension:
         // An empty list (a filter without extensions) shows nothing.
         if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
-            Canvas.drawText(baseline, ShownText(State.Extensions[State.AssocIndex]));
+            draw(ShownText(State.Extensions[State.AssocIndex]));
         break;
     case Words::AboutName:
     case Words::AboutPlace:
         // The about lines are black on every skin; then the skin's colour is back.
         SetTextColor(Qt::black);
-        Canvas.drawText(baseline, p.words == Words::AboutName ? AboutName : AboutPlace);
+        draw(p.words == Words::AboutName ? AboutName : AboutPlace);
         SetTextColor(SkinTextColor(State.SkinBitmap));
         break;
     }

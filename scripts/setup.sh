@@ -12,6 +12,7 @@ VELMOT_PACKAGES=(
   dbus-daemon openbox x11-utils imagemagick
   pulseaudio pulseaudio-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
+  qt6-svg-dev appstream dpkg-dev
 )
 
 velmot_install_missing() {

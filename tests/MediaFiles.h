@@ -7,14 +7,15 @@
 #include <QtEndian>
 #include <cmath>
 
-// A quiet 440 Hz tone, 16-bit mono at 8 kHz.
-inline bool WriteWav(const QString &path, double seconds)
+// A quiet 440 Hz tone, 16-bit mono at 8 kHz; silence with amplitude 0 (for
+// the real program, whose sound would reach the machine's speakers).
+inline bool WriteWav(const QString &path, double seconds, int amplitude = 800)
 {
     const int rate = 8000;
     const int samples = int(seconds * rate);
     QByteArray data;
     for (int i = 0; i < samples; ++i) {
-        const qint16 v = qint16(800 * std::sin(2 * M_PI * 440 * i / rate));
+        const qint16 v = qint16(amplitude * std::sin(2 * M_PI * 440 * i / rate));
         data.append(reinterpret_cast<const char *>(&v), 2);
     }
     auto le32 = [](quint32 v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<char *>(&v), 4); };

@@ -5,10 +5,13 @@
 #include "platform/VideoPanel.h"
 #include "playback/Monitor.h"
 #include "playback/PlaybackControl.h"
+#include "playlist/PathNames.h"
 #include "MediaFiles.h"
 #include "PlayerFixture.h"
 
 #include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
 #include <QScreen>
 #include <QThread>
 #include <mpv/client.h>
@@ -435,6 +438,59 @@ TEST_F(Engine, EachVolumeLevelReachesTheEngine)
         f.mainWindow().MediaTick();
         RunFor(60, false);
         EXPECT_NEAR(EngineProperty("volume"), percent[std::clamp(level, 0, 7)], 0.01) << level;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every type of the default list plays: a file of each, made with ffmpeg.
+TEST_F(Engine, EveryDefaultTypePlays)
+{
+    const QStringList sound = {"-f", "lavfi", "-i", "sine=frequency=440:duration=1:sample_rate=44100"};
+    const QStringList picture = {"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=25"};
+    const QMap<QByteArray, QStringList> made = {
+        {".mkv", picture + sound + QStringList{"-c:v", "mpeg4", "-c:a", "libvorbis"}},
+        {".mp3", sound + QStringList{"-c:a", "libmp3lame"}},
+        {".wma", sound + QStringList{"-c:a", "wmav2"}},
+        {".wav", sound},
+        {".vob", picture + sound + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}},
+        {".avi", picture + QStringList{"-c:v", "mpeg4"}},
+        {".mpg", picture + sound + QStringList{"-c:v", "mpeg1video", "-c:a", "mp2", "-f", "mpeg"}},
+        {".mp4", picture + sound + QStringList{"-c:v", "mpeg4", "-c:a", "aac"}},
+        {".mov", picture + QStringList{"-c:v", "mpeg4"}},
+        {".mpeg", picture + QStringList{"-c:v", "mpeg1video", "-f", "mpeg"}},
+        {".flv", picture + QStringList{"-c:v", "flv1"}},
+        {".wmv", picture + QStringList{"-c:v", "wmv2", "-f", "asf"}},
+        {".qt", picture + QStringList{"-c:v", "mpeg4", "-f", "mov"}},
+        {".flac", sound + QStringList{"-c:a", "flac"}},
+        {".ogg", sound + QStringList{"-c:a", "libvorbis"}},
+        {".oga", sound + QStringList{"-c:a", "flac", "-f", "ogg"}},
+        {".opus", sound + QStringList{"-c:a", "libopus", "-ar", "48000"}},
+        {".m4a", sound + QStringList{"-c:a", "aac", "-f", "ipod"}},
+        {".aac", sound + QStringList{"-c:a", "aac", "-f", "adts"}},
+        {".mka", sound + QStringList{"-c:a", "libvorbis", "-f", "matroska"}},
+        {".webm", picture + QStringList{"-c:v", "libvpx", "-deadline", "realtime"}},
+        {".m4v", picture + QStringList{"-c:v", "mpeg4", "-f", "m4v"}},
+        {".ts", picture + sound + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts"}},
+        {".3gp", picture + QStringList{"-c:v", "mpeg4", "-f", "3gp"}},
+        {".wv", sound + QStringList{"-c:a", "wavpack"}},
+    };
+    for (const QByteArray &extension : ParseExtensions(DefaultExtensionFilter)) {
+        if (extension == ".velmot") continue;  // a playlist, read by the player itself
+        if (extension == ".ape") continue;     // ffmpeg cannot write Monkey's Audio; the engine reads it
+        SCOPED_TRACE(extension.toStdString());
+        ASSERT_TRUE(made.contains(extension)) << "no way to make a file of this type";
+        const QString path = Media(QStringLiteral("sample") + QString::fromLatin1(extension));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-y", "-loglevel", "error"} + made[extension] + QStringList{"-t", "1", path});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+        Open(path);
+        EXPECT_EQ(s().LastResult, 0);
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+        RunFor(300);
+        EXPECT_GT(s().Duration, 0.5);
     }
 }
 

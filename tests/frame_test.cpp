@@ -1,6 +1,7 @@
 // The screens, piece by piece: every block of the frame against the block of
 // the skin it must come from.
 #include "mainwindow/Bitmaps.h"
+#include "mainwindow/HitRects.h"
 #include "FrameFixture.h"
 
 #include <QMouseEvent>
@@ -204,6 +205,34 @@ TEST_F(Frame, AWideNameStaysInsideItsBox)
     EXPECT_GT(InkIn(f.frame(), QRect(162, 20, 300, 14), f.skin, {162, 20}, FrameFixture::TextColor).inked, 20)
         << "the name is drawn";
     EXPECT_TRUE(SameBlock(f.frame(), {513, 20}, f.skin, {513, 20}, FrameWidth - 513, 14)) << "not past its box";
+}
+
+// Words are laid out once and drawn again from the layout: they must land on
+// the very pixels that drawing the text itself gives, whatever the text.
+TEST_F(Frame, LaidOutWordsLandWhereDrawnTextLands)
+{
+    const QList<QByteArray> names = {"song.mp3", "<b>not bold &amp; <i>no markup.mp3", "\xC3\x84gypten \xE6\xBC\xA2\xE5\xAD\x97.wav",
+                                     "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"};
+    s().ScrollNames = false;
+    for (const QByteArray &name : names) {
+        s().CurrentFile.clear();
+        const QImage empty = f.render(1).copy();
+        s().CurrentFile = "/m/" + name;
+        for (int again = 0; again < 2; ++again) {  // laid out, then drawn from the kept layout
+            const QImage &frame = f.render(1);
+            QImage expected = empty.copy();
+            QPainter painter(&expected);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setFont(FrameFont());
+            painter.setPen(QPen(QColor(FrameFixture::TextColor), 1));
+            painter.setClipRect(QRect(Screen::NameText.x, Screen::NameText.y,
+                                      Hit::FileName.right - Screen::NameText.x, 14));
+            painter.drawText(QPoint(Screen::NameText.x, Screen::NameText.y + painter.fontMetrics().ascent()),
+                             QString::fromUtf8(name));
+            painter.end();
+            EXPECT_EQ(ChangedRect(frame, expected), QRect()) << name.toStdString() << (again ? " (kept layout)" : "");
+        }
+    }
 }
 
 // ---- Menu screen

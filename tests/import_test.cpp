@@ -481,7 +481,8 @@ TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
     EXPECT_TRUE(request.MultipleFiles);
     EXPECT_EQ(request.Filters,
               (QStringList{f.state().Texts[15] + " (*.velmot *.mkv *.mp3 *.wma *.wav *.vob *.avi *.mpg *.mp4 *.mov "
-                                                 "*.mpeg *.flv *.wmv *.qt)",
+                                                 "*.mpeg *.flv *.wmv *.qt *.flac *.ogg *.oga *.opus *.m4a *.aac "
+                                                 "*.mka *.webm *.m4v *.ts *.3gp *.ape *.wv)",
                            f.state().Texts[12] + " (*.*)"}));
 }
 

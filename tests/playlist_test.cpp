@@ -111,7 +111,8 @@ TEST(PathNames, ParseExtensions)
     const Case cases[] = {
         {DefaultExtensionFilter,
          {".velmot", ".mkv", ".mp3", ".wma", ".wav", ".vob", ".avi", ".mpg", ".mp4", ".mov", ".mpeg",
-          ".flv", ".wmv", ".qt"}},
+          ".flv", ".wmv", ".qt", ".flac", ".ogg", ".oga", ".opus", ".m4a", ".aac", ".mka", ".webm", ".m4v",
+          ".ts", ".3gp", ".ape", ".wv"}},
         {"*.mp3;*.wav", {".mp3"}},
         {"", {}},
         {"*.tar.gz;", {".tar.gz", ".gz"}},

@@ -123,7 +123,8 @@ TEST_F(Program, SigtermSavesTheSettingsAndThePlaylistExactly)
               "WIDTH_PLAYLIST_WINDOW=500\r\n"
               "HEIGHT_PLAYLIST_WINDOW=300\r\n"
               "; the user's own note\r\n"
-              "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;\r\n"
+              "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
+              "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;\r\n"
               "VOLUME=4\r\n"
               "PLAYLIST_WINDOW_STATE=WSNORMAL\r\n"
               "[OPTIONS]\r\n"
@@ -188,6 +189,26 @@ TEST_F(Program, AnEndRequestClosesAnOpenBoxAndSavesWithinTwoSeconds)
                 << playlist.toStdString();
         }
     }
+}
+
+// The media engine's libraries (libmpv and the 200 it brings) cost start-up
+// time and memory: a player with nothing to play does not load them.
+TEST_F(Program, TheMediaEngineIsLoadedOnlyWhenATrackWaitsOrIsOpened)
+{
+    ASSERT_TRUE(WriteWav(folder.path("silence.wav"), 30, 0));
+    const auto loadedAfterStart = [&](const QStringList &args) {
+        QProcess process;
+        process.start(folder.path("velmot"), args);
+        EXPECT_TRUE(process.waitForStarted(5000));
+        QThread::msleep(2500);
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
+        const bool loaded = maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.so");
+        ::kill(pid_t(process.processId()), SIGTERM);
+        EXPECT_TRUE(process.waitForFinished(10000));
+        return loaded;
+    };
+    EXPECT_FALSE(loadedAfterStart({})) << "nothing to play";
+    EXPECT_TRUE(loadedAfterStart({folder.path("silence.wav")})) << "a track named on the command line plays";
 }
 
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)

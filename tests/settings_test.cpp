@@ -9,7 +9,8 @@ const QByteArray FirstRunFile =
     "MAIN_WINDOW_VISIBLE=1\n"
     "WIDTH_PLAYLIST_WINDOW=530\n"
     "HEIGHT_PLAYLIST_WINDOW=320\n"
-    "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;\n"
+    "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
+    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;\n"
     "START_VELMOT=1\n"
     "LEFT_MAIN_WINDOW=100\n"
     "TOP_MAIN_WINDOW=100\n"
@@ -47,7 +48,7 @@ TEST(Settings, FirstRunStartsWithTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(s.ActiveScreen, MainScreen::Player);
     EXPECT_EQ(s.LaunchCount, 1);
     EXPECT_LE(s.ArtIndex, 3);
-    EXPECT_EQ(s.Extensions.size(), 14);
+    EXPECT_EQ(s.Extensions.size(), 27);
     EXPECT_FALSE(f.folder.exists("config.ini")) << "nothing is written at start";
 
     f.stop();
