@@ -42,10 +42,10 @@ class AfterFirstPaint : public QObject {
 public:
     explicit AfterFirstPaint(std::function<bool()> trackWaits) : trackWaits(std::move(trackWaits)) {}
 
-    bool eventFilter(QObject *watched, QEvent *event) override
+    bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
+            QCoreApplication::instance()->removeEventFilter(this);
             QTimer::singleShot(0, [this] {
                 if (trackWaits()) PreloadMpvLibrary();
             });

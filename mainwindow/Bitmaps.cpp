@@ -69,8 +69,6 @@ QFont FrameFont()
 
 namespace {
 
-
-
 }  // namespace
 
 void MainWindow::CreateBitmaps()

@@ -114,7 +114,7 @@ void MainWindow::DrawWords(const Piece &p)
     // words' glyphs, and shapes them again only when the words change.
     const auto draw = [&](const QString &words) {
         ShapedWords &shaped = shapedWords_[&p];
-        if (shaped.words != words || shaped.runs.isEmpty() != words.isEmpty()) {
+        if (shaped.words != words) {
             shaped.words = words;
             QTextLayout layout(words, Canvas.font());
             layout.beginLayout();

@@ -1,5 +1,13 @@
 #include "platform/FileNames.h"
 
+#include "app/Errors.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 bool IsExistingFile(const QByteArray &path)
@@ -13,4 +21,23 @@ bool IsSpecialFile(const QByteArray &path)
     struct stat info;
     return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode) &&
            !S_ISREG(info.st_mode);
+}
+
+QByteArray ReadRegularFile(const QByteArray &path)
+{
+    const QString shown = QFile::decodeName(path);
+    // QFile would decode the name first; open() takes the bytes as they are.
+    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0)
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
+                            .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
+    QFile file;
+    file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat info;
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
+        throw FileError(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(shown));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
+    return data;
 }

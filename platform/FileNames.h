@@ -8,3 +8,8 @@ bool IsExistingFile(const QByteArray &path);
 // True for an existing file that is neither a regular file nor a folder: a
 // FIFO, a device or a socket, which reading could block on or never finish.
 bool IsSpecialFile(const QByteArray &path);
+
+// The whole of a regular file. It is opened without blocking, so a FIFO or a
+// device is refused rather than waited on. Throws FileError naming the file
+// when it cannot be opened or read.
+QByteArray ReadRegularFile(const QByteArray &path);

@@ -24,14 +24,18 @@ std::string LibraryName()
 
 void Load()
 {
-    library = ::dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Global, as a linked library would be: a preloaded library that wraps
+    // mpv_* functions (a profiler, a debugging shim) still finds them.
+    library = ::dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!library) std::fprintf(stderr, "velmot: cannot load the media engine: %s\n", ::dlerror());
 }
 
 void *Symbol(const char *name)
 {
     LoadMpvLibrary();
-    void *symbol = library ? ::dlsym(library, name) : nullptr;
+    // The next definition after this program's own: a preloaded wrapper's, or libmpv's.
+    void *symbol = library ? ::dlsym(RTLD_NEXT, name) : nullptr;
+    if (!symbol && library) symbol = ::dlsym(library, name);
     if (!symbol) {
         // Only a library that loaded hands out handles, so every other call
         // finds its function; a missing one is a broken installation.

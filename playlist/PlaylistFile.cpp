@@ -1,14 +1,11 @@
 #include "playlist/PlaylistFile.h"
 
 #include "app/Errors.h"
+#include "platform/FileNames.h"
 #include "platform/FileReplace.h"
 
 #include <QFile>
-#include <cerrno>
-#include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 QList<QByteArray> ParsePlaylist(const QByteArray &data)
 {
@@ -42,21 +39,7 @@ QByteArray FormatPlaylist(const QList<QByteArray> &items)
 
 QList<QByteArray> ReadPlaylistFile(const QByteArray &path)
 {
-    const QString shown = QFile::decodeName(path);
-    // QFile would decode the name first; open() takes the bytes as they are.
-    // Without blocking: opening a FIFO for reading would wait for a writer.
-    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0)
-        throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
-                            .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    QFile file;
-    file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    struct stat info;
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
-        throw FileError(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(shown));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
+    const QByteArray data = ReadRegularFile(path);
     return ParsePlaylist(data);
 }
 
