@@ -61,6 +61,9 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Before anything opens a file or a connection.
+    ReserveStandardDescriptors();
+
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(Usage, argv[0]);

@@ -13,6 +13,9 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <algorithm>
 #include <cmath>
@@ -42,7 +45,29 @@ void *GetProcAddress(void *, const char *name)
 // mpv's output on a native window: its GPU renderer, and where OpenGL is
 // only emulated in software (which mpv finds and refuses), plain X11 images,
 // cheaper there by far.
-const char NativeOutput[] = "gpu,x11";
+const char ProbedOutput[] = "gpu,x11";
+
+// Which of the two mpv chose, the same for the whole run on one display:
+// empty until mpv has chosen.
+QByteArray &ChosenOutput()
+{
+    static QByteArray chosen;
+    return chosen;
+}
+
+// When mpv's probe of GPU systems falls through to the console's display
+// (drm), as it does where OpenGL is only emulated, its failed attempt closes
+// file descriptor 0, whatever that is by then (mpv 0.35). The probe runs once
+// in a run, on descriptor 0 that is standard input, which nothing here reads,
+// or /dev/null (ReserveStandardDescriptors): never a file, socket or X11
+// connection of the program's, or of mpv's.
+void SpareDescriptorZero()
+{
+    if (::fcntl(0, F_GETFD) != -1) return;
+    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    // Another thread took descriptor 0 meanwhile: it stays theirs.
+    if (fd > 0) ::close(fd);
+}
 
 bool IsStream(const QByteArray &path)
 {
@@ -52,6 +77,19 @@ bool IsStream(const QByteArray &path)
 
 
 }  // namespace
+
+void ReserveStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        // The lowest free descriptor: this one, as those below it are taken.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened != fd) {
+            if (opened >= 0) ::close(opened);
+            return;
+        }
+    }
+}
 
 void CoreDeleter::operator()(mpv_handle *h) const
 {
@@ -311,9 +349,9 @@ int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
                                   const_cast<double *>(&percent));
 }
 
-void MpvEngine::SetOutput(const QByteArray &output, qint64 window)
+bool MpvEngine::SetOutput(const QByteArray &output, qint64 window)
 {
-    if (core_->output == output && core_->window == window) return;
+    if (core_->output == output && core_->window == window) return false;
     mpv_set_property(core(), "wid", MPV_FORMAT_INT64, &window);
     // A new output is opened for the picture playing now; one on another
     // window is closed first, as the same name would not open it again.
@@ -321,6 +359,38 @@ void MpvEngine::SetOutput(const QByteArray &output, qint64 window)
     mpv_set_property_string(core(), "vo", output.constData());
     core_->output = output;
     core_->window = window;
+    return true;
+}
+
+void MpvEngine::OpenNativeOutput(qint64 window)
+{
+    QByteArray &chosen = ChosenOutput();
+    if (!chosen.isEmpty()) {
+        if (SetOutput(chosen, window)) ReadPictureAgain();
+        return;
+    }
+    SpareDescriptorZero();
+    // The output is open, or failed, once the property is set.
+    const bool opened = SetOutput(ProbedOutput, window);
+    SpareDescriptorZero();
+    char *current = mpv_get_property_string(core(), "current-vo");
+    const QByteArray output(current ? current : "");
+    mpv_free(current);
+    if (QByteArray(ProbedOutput).split(',').contains(output)) chosen = output;
+    if (opened) ReadPictureAgain();
+}
+
+void MpvEngine::ReadPictureAgain()
+{
+    // mpv refreshes the picture for a new output itself, but on a file it
+    // has read to its end that refresh at times brings no frame, and the
+    // output stays empty (mpv 0.35). An exact seek to where playback is
+    // reads the picture there again.
+    double at = 0;
+    if (mpv_get_property(core(), "time-pos", MPV_FORMAT_DOUBLE, &at) < 0) return;
+    const QByteArray position = QByteArray::number(at, 'f', 6);
+    const char *args[] = {"seek", position.constData(), "absolute+exact", nullptr};
+    mpv_command_async(core(), 0, args);
 }
 
 int32_t MpvEngine::AttachVideo(QWidget *panel)
@@ -334,7 +404,7 @@ int32_t MpvEngine::AttachVideo(QWidget *panel)
         // hidden picture needs no output at all.
         native_ = true;
         videoPanel->ShowSurface(videoPanel->rect());
-        const auto open = [this, window] { SetOutput(NativeOutput, qint64(window)); };
+        const auto open = [this, window] { OpenNativeOutput(qint64(window)); };
         if (videoPanel->SurfaceVisible()) open();
         else connect(videoPanel, &VideoPanel::SurfaceShown, this, open, Qt::SingleShotConnection);
     } else {

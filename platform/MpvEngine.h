@@ -34,6 +34,11 @@ inline constexpr int FileOpenTimeoutSeconds = 20;
 
 class MpvEngineFactory;
 
+// Takes descriptors 0 to 2 with /dev/null where the program was started
+// without them, so that no file or connection opened later gets one: mpv's
+// probe of video outputs may close descriptor 0. Called first in main().
+void ReserveStandardDescriptors();
+
 // Owns an mpv core: destroying it stops the core's threads.
 struct CoreDeleter {
     void operator()(mpv_handle *h) const;
@@ -90,7 +95,12 @@ private:
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
     void ListenForFrames();
-    void SetOutput(const QByteArray &output, qint64 window);
+    // False when mpv has that output on that window already.
+    bool SetOutput(const QByteArray &output, qint64 window);
+    // mpv's output on the panel's window: the one it chose before, else the
+    // best it finds.
+    void OpenNativeOutput(qint64 window);
+    void ReadPictureAgain();
     bool AtEnd() const;
     mpv_handle *core() const { return core_->handle.get(); }
 
