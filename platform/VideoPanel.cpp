@@ -44,14 +44,36 @@ protected:
         const QRect viewport(QPoint(0, 0), size() * ratio);
         const QRect target(rect_.topLeft() * ratio, rect_.size() * ratio);
         blitter_.bind();
+        // The engine renders unflipped: the texture's first row is the picture's top.
         blitter_.blit(texture_, QOpenGLTextureBlitter::targetTransform(target, viewport),
-                      QOpenGLTextureBlitter::OriginBottomLeft);
+                      QOpenGLTextureBlitter::OriginTopLeft);
         blitter_.release();
     }
 
 private:
     QOpenGLTextureBlitter blitter_;
     QRect rect_;
+};
+
+// The native window the engine draws into. The toolkit never paints it: a
+// paint of its own, after a resize or an expose, would cover the picture
+// until the engine draws the next frame, which a paused picture never does.
+class EngineSurface : public QWidget {
+public:
+    explicit EngineSurface(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_NativeWindow);
+        setAttribute(Qt::WA_DontCreateNativeAncestors);
+        setAttribute(Qt::WA_PaintOnScreen);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setUpdatesEnabled(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
 };
 
 VideoPanel::VideoPanel(QWidget *parent) : QWidget(parent)
@@ -68,14 +90,9 @@ quint64 VideoPanel::NativeSurface()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return 0;
     if (!surface_) {
-        surface_ = new QWidget(this);
         // A window of its own for the engine to draw in; the panel and the
         // window's other children stay drawn by the toolkit.
-        surface_->setAttribute(Qt::WA_NativeWindow);
-        surface_->setAttribute(Qt::WA_DontCreateNativeAncestors);
-        surface_->setFocusPolicy(Qt::NoFocus);
-        surface_->setPalette(palette());
-        surface_->setAutoFillBackground(true);
+        surface_ = new EngineSurface(this);
         surface_->hide();
         surface_->installEventFilter(this);
         FollowCursor();
