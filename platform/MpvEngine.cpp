@@ -410,6 +410,7 @@ int32_t MpvEngine::AttachVideo(QWidget *panel)
     } else {
         // No window to hand over: frames come through the render API, whose
         // context must exist before the output that uses it.
+        if (!VideoPanel::CanShowFrames()) return NoPicture;
         if (!core_->renderer.context && !factory_.CreateRenderer(*core_)) return NoPicture;
         ListenForFrames();
         SetOutput("libmpv", 0);

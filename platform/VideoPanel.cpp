@@ -6,6 +6,7 @@
 #include <QOpenGLTextureBlitter>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QWindow>
 
 // Draws the engine's latest texture; made only where the engine renders into textures.
 class VideoFrameView : public QOpenGLWidget {
@@ -120,6 +121,13 @@ bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
     if (watched == surface_ && event->type() == QEvent::Show)
         QMetaObject::invokeMethod(this, [this] { if (SurfaceVisible()) Q_EMIT SurfaceShown(); }, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+bool VideoPanel::CanShowFrames()
+{
+    // A window of the kind widgets have, never made on the screen.
+    QWindow probe;
+    return probe.supportsOpenGL();
 }
 
 void VideoPanel::ShowFrame(unsigned textureId, const QRect &rect)

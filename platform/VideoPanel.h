@@ -27,6 +27,9 @@ public:
     void ShowSurface(const QRect &rect);
     bool SurfaceVisible() const;
 
+    // Whether the toolkit can draw GL into the panel here: not on every
+    // platform (offscreen has no such windows).
+    static bool CanShowFrames();
     // The latest frame: a texture of the shared GL contexts, drawn into `rect`.
     void ShowFrame(unsigned textureId, const QRect &rect);
     // No picture any more: the caption comes back.
