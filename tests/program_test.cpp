@@ -232,34 +232,42 @@ TEST_F(Program, NoOpenGLIsLoadedWithoutAPicture)
 }
 
 // The same program shows a video's picture: on the screen, not only loaded.
+// Also when started without standard input: the media engine's probe of its
+// video outputs closes descriptor 0, which must not be one of the program's.
 TEST_F(Program, AVideoShowsItsPicture)
 {
     folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\n");
     ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
-    QProcess process;
-    process.setWorkingDirectory(QDir::rootPath());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    process.setProcessEnvironment(env);
-    process.start(folder.path("velmot"), {folder.path("clip.avi")});
-    ASSERT_TRUE(process.waitForStarted(5000));
-    process.waitForFinished(3000);
-    ASSERT_EQ(process.state(), QProcess::Running);
-    // The video window stands at the top left corner, 640 x 480, with the
-    // 4:3 test picture over all of it; its colour bars are bright.
-    QProcess shot;
-    shot.start("import", {"-window", "root", "-crop", "640x480+0+0", "-depth", "8", "rgb:-"});
-    ASSERT_TRUE(shot.waitForFinished(10000));
-    const QByteArray rgb = shot.readAllStandardOutput();
-    ::kill(pid_t(process.processId()), SIGTERM);
-    process.waitForFinished(10000);
-    ASSERT_EQ(rgb.size(), 640 * 480 * 3) << "screen read";
-    int bright = 0;
-    for (int i = 0; i + 2 < rgb.size(); i += 3) {
-        const int gray = (uchar(rgb[i]) * 11 + uchar(rgb[i + 1]) * 16 + uchar(rgb[i + 2]) * 5) / 32;
-        bright += gray > 100;
+    for (const bool withoutInput : {false, true}) {
+        SCOPED_TRACE(withoutInput ? "started without standard input" : "started with standard input");
+        QProcess process;
+        process.setWorkingDirectory(QDir::rootPath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(env);
+        if (withoutInput) process.setChildProcessModifier([] { ::close(0); });
+        process.start(folder.path("velmot"), {folder.path("clip.avi")});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        process.waitForFinished(3000);
+        ASSERT_EQ(process.state(), QProcess::Running);
+        // The video window stands at the top left corner, 640 x 480, with the
+        // 4:3 test picture over all of it; its colour bars are bright.
+        QProcess shot;
+        shot.start("import", {"-window", "root", "-crop", "640x480+0+0", "-depth", "8", "rgb:-"});
+        ASSERT_TRUE(shot.waitForFinished(10000));
+        const QByteArray rgb = shot.readAllStandardOutput();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(10000);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        ASSERT_EQ(rgb.size(), 640 * 480 * 3) << "screen read";
+        int bright = 0;
+        for (int i = 0; i + 2 < rgb.size(); i += 3) {
+            const int gray = (uchar(rgb[i]) * 11 + uchar(rgb[i + 1]) * 16 + uchar(rgb[i + 2]) * 5) / 32;
+            bright += gray > 100;
+        }
+        EXPECT_GT(bright, 640 * 480 / 4) << "a quarter of the window at least is the lit picture";
     }
-    EXPECT_GT(bright, 640 * 480 / 4) << "a quarter of the window at least is the lit picture";
 }
 
 }  // namespace
