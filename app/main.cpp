@@ -61,6 +61,9 @@ private:
 
 int main(int argc, char **argv)
 {
+    // Before anything opens a file or a connection.
+    ReserveStandardDescriptors();
+
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(Usage, argv[0]);
@@ -84,8 +87,10 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    // The media engine renders in a context of its own whose textures the video window draws.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Without native windows to hand to the media engine (Wayland), it renders
+    // in a context of its own whose textures the video window draws. On X11 it
+    // draws into the window itself, and nothing loads OpenGL before a picture.
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     VelmotApplication app(argc, argv);
     // The media engine reads numbers the C way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -13,6 +13,9 @@
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <algorithm>
 #include <cmath>
@@ -39,6 +42,33 @@ void *GetProcAddress(void *, const char *name)
     return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
+// mpv's output on a native window: its GPU renderer, and where OpenGL is
+// only emulated in software (which mpv finds and refuses), plain X11 images,
+// cheaper there by far.
+const char ProbedOutput[] = "gpu,x11";
+
+// Which of the two mpv chose, the same for the whole run on one display:
+// empty until mpv has chosen.
+QByteArray &ChosenOutput()
+{
+    static QByteArray chosen;
+    return chosen;
+}
+
+// When mpv's probe of GPU systems falls through to the console's display
+// (drm), as it does where OpenGL is only emulated, its failed attempt closes
+// file descriptor 0, whatever that is by then (mpv 0.35). The probe runs once
+// in a run, on descriptor 0 that is standard input, which nothing here reads,
+// or /dev/null (ReserveStandardDescriptors): never a file, socket or X11
+// connection of the program's, or of mpv's.
+void SpareDescriptorZero()
+{
+    if (::fcntl(0, F_GETFD) != -1) return;
+    const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    // Another thread took descriptor 0 meanwhile: it stays theirs.
+    if (fd > 0) ::close(fd);
+}
+
 bool IsStream(const QByteArray &path)
 {
     const QByteArray lower = path.left(5).toLower();
@@ -47,6 +77,19 @@ bool IsStream(const QByteArray &path)
 
 
 }  // namespace
+
+void ReserveStandardDescriptors()
+{
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1) continue;
+        // The lowest free descriptor: this one, as those below it are taken.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened != fd) {
+            if (opened >= 0) ::close(opened);
+            return;
+        }
+    }
+}
 
 void CoreDeleter::operator()(mpv_handle *h) const
 {
@@ -75,17 +118,20 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
                 QMetaObject::invokeMethod(engine, [engine] { engine->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
-    if (core_->renderer.context) {
-        mpv_render_context_set_update_callback(
-            core_->renderer.context,
-            [](void *self) {
-                auto *engine = static_cast<MpvEngine *>(self);
-                if (!engine->frameQueued_.exchange(true))
-                    QMetaObject::invokeMethod(engine, [engine] { engine->RenderPending(false); },
-                                              Qt::QueuedConnection);
-            },
-            this);
-    }
+    ListenForFrames();
+}
+
+void MpvEngine::ListenForFrames()
+{
+    if (!core_->renderer.context) return;
+    mpv_render_context_set_update_callback(
+        core_->renderer.context,
+        [](void *self) {
+            auto *engine = static_cast<MpvEngine *>(self);
+            if (!engine->frameQueued_.exchange(true))
+                QMetaObject::invokeMethod(engine, [engine] { engine->RenderPending(false); }, Qt::QueuedConnection);
+        },
+        this);
 }
 
 MpvEngine::~MpvEngine()
@@ -303,10 +349,72 @@ int32_t MpvEngine::SetVolume(int32_t hundredthsDb)
                                   const_cast<double *>(&percent));
 }
 
+bool MpvEngine::SetOutput(const QByteArray &output, qint64 window)
+{
+    if (core_->output == output && core_->window == window) return false;
+    mpv_set_property(core(), "wid", MPV_FORMAT_INT64, &window);
+    // A new output is opened for the picture playing now; one on another
+    // window is closed first, as the same name would not open it again.
+    if (core_->output == output) mpv_set_property_string(core(), "vo", "null");
+    mpv_set_property_string(core(), "vo", output.constData());
+    core_->output = output;
+    core_->window = window;
+    return true;
+}
+
+void MpvEngine::OpenNativeOutput(qint64 window)
+{
+    QByteArray &chosen = ChosenOutput();
+    if (!chosen.isEmpty()) {
+        if (SetOutput(chosen, window)) ReadPictureAgain();
+        return;
+    }
+    SpareDescriptorZero();
+    // The output is open, or failed, once the property is set.
+    const bool opened = SetOutput(ProbedOutput, window);
+    SpareDescriptorZero();
+    char *current = mpv_get_property_string(core(), "current-vo");
+    const QByteArray output(current ? current : "");
+    mpv_free(current);
+    if (QByteArray(ProbedOutput).split(',').contains(output)) chosen = output;
+    if (opened) ReadPictureAgain();
+}
+
+void MpvEngine::ReadPictureAgain()
+{
+    // mpv refreshes the picture for a new output itself, but on a file it
+    // has read to its end that refresh at times brings no frame, and the
+    // output stays empty (mpv 0.35). An exact seek to where playback is
+    // reads the picture there again.
+    double at = 0;
+    if (mpv_get_property(core(), "time-pos", MPV_FORMAT_DOUBLE, &at) < 0) return;
+    const QByteArray position = QByteArray::number(at, 'f', 6);
+    const char *args[] = {"seek", position.constData(), "absolute+exact", nullptr};
+    mpv_command_async(core(), 0, args);
+}
+
 int32_t MpvEngine::AttachVideo(QWidget *panel)
 {
     auto *videoPanel = qobject_cast<VideoPanel *>(panel);
-    if (!hasPicture_ || !core_->renderer.context || !videoPanel) return NoPicture;
+    if (!hasPicture_ || !videoPanel) return NoPicture;
+    if (const quint64 window = videoPanel->NativeSurface()) {
+        // mpv draws into the panel's window itself, and stays on it for the
+        // pictures to come. It opens its output once that window is on the
+        // screen: one opened into a hidden window never shows itself, and a
+        // hidden picture needs no output at all.
+        native_ = true;
+        videoPanel->ShowSurface(videoPanel->rect());
+        const auto open = [this, window] { OpenNativeOutput(qint64(window)); };
+        if (videoPanel->SurfaceVisible()) open();
+        else connect(videoPanel, &VideoPanel::SurfaceShown, this, open, Qt::SingleShotConnection);
+    } else {
+        // No window to hand over: frames come through the render API, whose
+        // context must exist before the output that uses it.
+        if (!VideoPanel::CanShowFrames()) return NoPicture;
+        if (!core_->renderer.context && !factory_.CreateRenderer(*core_)) return NoPicture;
+        ListenForFrames();
+        SetOutput("libmpv", 0);
+    }
     panel_ = videoPanel;
     return 0;
 }
@@ -314,6 +422,7 @@ int32_t MpvEngine::AttachVideo(QWidget *panel)
 void MpvEngine::SetVideoRect(const QRect &rect)
 {
     videoRect_ = rect;
+    if (panel_ && native_) panel_->ShowSurface(rect);
     RenderPending(true);
 }
 
@@ -410,7 +519,6 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         *result = MPV_ERROR_NOMEM;
         return nullptr;
     }
-    const bool picture = RenderContext() != nullptr;
     // Nothing from the user's mpv set-up, and nothing a media file or address
     // could use to run or fetch code: no scripts, no downloader, no key bindings.
     const QList<QPair<QByteArray, QByteArray>> options = {
@@ -436,7 +544,15 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         {"network-timeout", QByteArray::number(StreamOpenTimeoutSeconds)},
         {"video-timing-offset", "0"},
         {"gpu-hwdec-interop", "no"},
-        {"vo", picture ? "libmpv" : "null"},
+        // The output is chosen at the first picture (AttachVideo): a core
+        // that only ever plays sound loads no OpenGL.
+        {"vo", "null"},
+        // On its own window mpv takes neither the mouse nor the keys: clicks,
+        // keys and the pointer's shape are the video window's. The screen
+        // saver is the player's business too.
+        {"input-cursor", "no"},
+        {"cursor-autohide", "no"},
+        {"stop-screensaver", "no"},
     };
     for (const auto &option : options + extraOptions_)
         mpv_set_option_string(core->handle.get(), option.first.constData(), option.second.constData());
@@ -444,14 +560,12 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         *result = rc;
         return nullptr;
     }
-    // The renderer must exist before a file with video is loaded.
-    if (picture) CreateRenderer(*core);
     return core;
 }
 
 bool MpvEngineFactory::CreateRenderer(MpvCore &core)
 {
-    if (!MakeCurrent()) return false;
+    if (!RenderContext() || !MakeCurrent()) return false;
     mpv_opengl_init_params glInit{GetProcAddress, nullptr};
     int advanced = 0;
     mpv_render_param params[] = {

@@ -1,7 +1,9 @@
 #pragma once
 // The media engine on libmpv. Each open media gets an engine, but the mpv
-// core goes on from one to the next (see MpvEngineFactory); pictures are
-// rendered through the render API into a texture that VideoPanel draws.
+// core goes on from one to the next (see MpvEngineFactory). On X11 mpv draws
+// the picture itself into the panel's native window; elsewhere it is rendered
+// through the render API into a texture that VideoPanel draws. Either output
+// is set up at the first picture: until then no OpenGL is loaded.
 #include "platform/MediaEngine.h"
 
 #include <QByteArray>
@@ -32,6 +34,11 @@ inline constexpr int FileOpenTimeoutSeconds = 20;
 
 class MpvEngineFactory;
 
+// Takes descriptors 0 to 2 with /dev/null where the program was started
+// without them, so that no file or connection opened later gets one: mpv's
+// probe of video outputs may close descriptor 0. Called first in main().
+void ReserveStandardDescriptors();
+
 // Owns an mpv core: destroying it stops the core's threads.
 struct CoreDeleter {
     void operator()(mpv_handle *h) const;
@@ -54,6 +61,8 @@ struct MpvCore {
     explicit MpvCore(MpvEngineFactory &factory) : renderer(factory) {}
     CoreHandle handle;
     RendererHandle renderer;  // destroyed before the core
+    QByteArray output = "null";  // mpv's video output as last set
+    qint64 window = 0;           // the native window it draws into, 0 for none
 };
 
 class MpvEngine : public QObject, public MediaEngine {
@@ -85,6 +94,13 @@ private:
     void DrainEvents();
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
+    void ListenForFrames();
+    // False when mpv has that output on that window already.
+    bool SetOutput(const QByteArray &output, qint64 window);
+    // mpv's output on the panel's window: the one it chose before, else the
+    // best it finds.
+    void OpenNativeOutput(qint64 window);
+    void ReadPictureAgain();
     bool AtEnd() const;
     mpv_handle *core() const { return core_->handle.get(); }
 
@@ -92,6 +108,7 @@ private:
     std::unique_ptr<MpvCore> core_;
     QPointer<VideoPanel> panel_;
     QRect videoRect_;
+    bool native_ = false;  // mpv draws into the panel's native window
 
     std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> frameQueued_{false};
@@ -124,7 +141,8 @@ public:
     // An engine on the core kept from the last one, else on a new core.
     std::unique_ptr<MediaEngine> Create(int32_t *result) override;
 
-    // The GL context the engines render in; null where there is no OpenGL.
+    // The GL context the engines render in, made on the first call; null
+    // where there is no OpenGL. Only used where mpv cannot draw into a window itself.
     QOpenGLContext *RenderContext();
 
 private:

@@ -290,9 +290,11 @@ TEST_F(Engine, FullScreenShowsThePictureOverTheWholeScreen)
     const int left = (screen.width() - pictureWidth) / 2;
     for (int y : {3, screen.height() / 2, screen.height() - 4})
         EXPECT_TRUE(lit(screen.width() / 2, y)) << "picture at the middle, row " << y;
-    // The test picture's rainbow band runs across its whole width.
-    const int band = screen.height() * 18 / 100;
+    // The test picture's rainbow band runs across its whole width, a fifth up from its foot.
+    const int band = screen.height() * 81 / 100;
     for (int x : {left + 8, left + pictureWidth - 8}) EXPECT_TRUE(lit(x, band)) << "picture's edge, column " << x;
+    // The band is near the picture's foot: as high up from the foot, its first bar is black.
+    EXPECT_FALSE(lit(left + 8, screen.height() - band)) << "the picture is upright";
     if (left > 8) {
         EXPECT_FALSE(lit(left / 2, band)) << "bar on the left";
         EXPECT_FALSE(lit(screen.width() - left / 2, band)) << "bar on the right";

@@ -46,6 +46,44 @@ protected:
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -300;
     }
 
+    // The OpenGL implementation mapped into a running process, one name each:
+    // Mesa's GLX driver, its rasteriser and LLVM. With `dispatcher`, also the
+    // small libGL.so.1 of the GL vendor dispatch, which libmpv links.
+    static QStringList GlLibraries(qint64 pid, bool dispatcher)
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+        if (!maps.open(QIODevice::ReadOnly)) return {QStringLiteral("(maps unreadable)")};
+        QStringList found;
+        for (const QByteArray &line : maps.readAll().split('\n')) {
+            const QByteArray file = line.mid(line.lastIndexOf('/') + 1);
+            if ((dispatcher && file.startsWith("libGL.so")) || file.startsWith("libLLVM") || file.startsWith("libGLX_mesa") ||
+                file.endsWith("_dri.so")) {
+                if (!found.contains(QString::fromUtf8(file))) found << QString::fromUtf8(file);
+            }
+        }
+        return found;
+    }
+
+    // Starts the program on `args`, lets it run for `ms` and gives the GL
+    // libraries it then holds; ends it the way a desktop does.
+    QStringList GlLibrariesAfter(int ms, const QStringList &args, bool dispatcher)
+    {
+        QProcess process;
+        process.setWorkingDirectory(QDir::rootPath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(env);
+        process.start(folder.path("velmot"), args);
+        if (!process.waitForStarted(5000)) return {QStringLiteral("(did not start)")};
+        process.waitForFinished(ms);
+        if (process.state() != QProcess::Running) return {QStringLiteral("(ended early)")};
+        const QStringList found = GlLibraries(process.processId(), dispatcher);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(10000)) process.kill();
+        output = process.readAllStandardError();
+        return found;
+    }
+
     TestFolder folder;
     QByteArray output;
     qint64 endedAfterMs = 0;  // from the signal to the program's end
@@ -180,6 +218,56 @@ TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
     EXPECT_EQ(runAndSignal(SIGTERM), 1);
     EXPECT_EQ(folder.read("config.ini"), "[OPTIONS]\nLANGUAGE=9\n");
     EXPECT_FALSE(folder.exists("playlist.velmot"));
+}
+
+// OpenGL and its compiler cost tens of megabytes: only a picture loads them.
+TEST_F(Program, NoOpenGLIsLoadedWithoutAPicture)
+{
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=1\n");
+    EXPECT_EQ(GlLibrariesAfter(2500, {}, true), QStringList()) << "nothing loaded";
+
+    ASSERT_TRUE(WriteWav(folder.path("tone.wav"), 6.0));
+    EXPECT_EQ(GlLibrariesAfter(3000, {folder.path("tone.wav")}, false), QStringList()) << "a WAV playing";
+    EXPECT_TRUE(folder.read("playlist.velmot").contains("tone.wav"));
+}
+
+// The same program shows a video's picture: on the screen, not only loaded.
+// Also when started without standard input: the media engine's probe of its
+// video outputs closes descriptor 0, which must not be one of the program's.
+TEST_F(Program, AVideoShowsItsPicture)
+{
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\n");
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
+    for (const bool withoutInput : {false, true}) {
+        SCOPED_TRACE(withoutInput ? "started without standard input" : "started with standard input");
+        QProcess process;
+        process.setWorkingDirectory(QDir::rootPath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        process.setProcessEnvironment(env);
+        if (withoutInput) process.setChildProcessModifier([] { ::close(0); });
+        process.start(folder.path("velmot"), {folder.path("clip.avi")});
+        ASSERT_TRUE(process.waitForStarted(5000));
+        process.waitForFinished(3000);
+        ASSERT_EQ(process.state(), QProcess::Running);
+        // The video window stands at the top left corner, 640 x 480, with the
+        // 4:3 test picture over all of it; its colour bars are bright.
+        QProcess shot;
+        shot.start("import", {"-window", "root", "-crop", "640x480+0+0", "-depth", "8", "rgb:-"});
+        ASSERT_TRUE(shot.waitForFinished(10000));
+        const QByteArray rgb = shot.readAllStandardOutput();
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(10000);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        ASSERT_EQ(rgb.size(), 640 * 480 * 3) << "screen read";
+        int bright = 0;
+        for (int i = 0; i + 2 < rgb.size(); i += 3) {
+            const int gray = (uchar(rgb[i]) * 11 + uchar(rgb[i + 1]) * 16 + uchar(rgb[i + 2]) * 5) / 32;
+            bright += gray > 100;
+        }
+        EXPECT_GT(bright, 640 * 480 / 4) << "a quarter of the window at least is the lit picture";
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/Player.h"
+#include "platform/MpvEngine.h"
 
 #include <QApplication>
 #include <clocale>
@@ -6,6 +7,8 @@
 
 int main(int argc, char **argv)
 {
+    // As the program does, before anything opens a file or a connection.
+    ReserveStandardDescriptors();
     ::testing::InitGoogleTest(&argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
