@@ -163,10 +163,9 @@ void MprisPlayerAdaptor::Play()
 void MprisPlayerAdaptor::Seek(qlonglong offset)
 {
     if (!CanSeek()) return;
-    const PlayerState &s = service_->player.State;
     const double target = service_->LivePosition() + double(offset) / 1e6;
     // Past the end is the next track; before the start, the start.
-    if (target >= s.Duration) {
+    if (target >= ViewOf(service_->player.State).Duration) {
         Next();
         return;
     }
@@ -179,7 +178,7 @@ void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong p
     // A request for a track that is no longer the current one is stale.
     if (trackId != service_->TrackId() || !CanSeek()) return;
     const double seconds = double(position) / 1e6;
-    if (seconds < 0 || seconds > service_->player.State.Duration) return;
+    if (seconds < 0 || seconds > ViewOf(service_->player.State).Duration) return;
     SeekToPosition(service_->player, seconds);
     service_->TellSeeked();
 }

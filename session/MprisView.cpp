@@ -1,5 +1,6 @@
 #include "session/MprisView.h"
 
+#include "platform/MediaEngine.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Tracks.h"
 
@@ -17,13 +18,14 @@ MprisView ViewOf(const PlayerState &s)
     v.CanPause = hasFile && s.PlayState != PlaybackState::Stopped;
     v.CanGoNext = v.CanGoPrevious = TrackCount(s) > 0;
     const bool media = s.LastResult == 0 && s.MediaPosition;
-    v.CanSeek = media && s.Duration > 0;
+    // From the engine: the media tick learns a new track's length only at its next run.
+    v.Duration = media ? s.MediaPosition->Duration() : 0;
+    v.CanSeek = v.Duration > 0;
     v.VolumeLevel = s.VolumeLevel;
     v.Shuffle = s.PlayType == PlayTypeRandom;
     v.Loops = s.PlayType == PlayTypeRandom || s.PlayType == PlayTypeCircle;
     v.File = s.CurrentFile;
     v.Index = s.CurrentIndex;
-    v.Duration = media ? s.Duration : 0;
     return v;
 }
 

@@ -182,10 +182,12 @@ TEST_F(Mpris, PlayPauseStopAndPlayAreTheButtonsOfTheMainWindow)
 TEST_F(Mpris, NextAndPreviousStepThroughTheListAsTheButtonsDo)
 {
     playList();
+    f.fakeEngines.Script.Duration = 90;  // b is longer
     playerctl({"next"});
     EXPECT_EQ(s().CurrentFile, path("b.wav"));
     EXPECT_EQ(s().SelectedTrack, 1) << "the list follows";
     EXPECT_EQ(playerctl({"metadata", "xesam:title"}), "b.wav");
+    EXPECT_EQ(metadata().value("mpris:length").toLongLong(), 90000000) << "its own length before the next tick";
     playerctl({"previous"});
     playerctl({"previous"});
     EXPECT_EQ(s().CurrentFile, path("c.wav")) << "back from the first wraps to the last";
