@@ -105,6 +105,15 @@ bool Player::Closed() const
     return mainWindow && mainWindow->IsClosed();
 }
 
+void Player::RaiseMainWindow()
+{
+    if (!mainWindow) return;
+    if (mainWindow->isMinimized()) mainWindow->showNormal();
+    else mainWindow->show();
+    mainWindow->raise();
+    mainWindow->activateWindow();
+}
+
 // ---- What the operations need of the windows
 
 void Player::ReplacingTracks(const std::function<void()> &replace)

@@ -58,6 +58,13 @@ public:
     void Shutdown();
     // The main window was closed: the program ends.
     bool Closed() const;
+    // Shows the main window above the others and gives it the keys.
+    void RaiseMainWindow();
+
+    // Called after each media tick, which notices every change of what is
+    // played: the desktop's view of the player (its media-player service on
+    // the session bus) follows the state from here. Empty when none listens.
+    std::function<void()> AfterMediaTick;
 
     PlayerState State;
 

@@ -5,12 +5,17 @@
 #include "platform/MpvLibrary.h"
 #include "platform/PointerPosition.h"
 #include "platform/PowerControl.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ScreenSaver.h"
 #include "platform/SignalWatcher.h"
 #include "platform/UrlOpener.h"
 #include "platform/UserDialogs.h"
+#include "session/MprisService.h"
+#include "session/RemoteOpen.h"
+#include "session/SingleInstance.h"
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QTimer>
 #include <clocale>
@@ -29,32 +34,32 @@ const char Usage[] =
     "its sub-folders, and each .velmot playlist with its lines. Without them the\n"
     "playlist of the last run comes back.\n"
     "\n"
+    "While a velmot with the same settings folder runs in the desktop session, a\n"
+    "start hands it the names and ends: that player plays them. Without names it\n"
+    "is brought to the front.\n"
+    "\n"
     "  --help     show this help and end\n"
     "  --version  show the version and end\n"
     "\n"
     "A file whose name starts with \"-\" is named as ./-name.\n";
 
-// Starts loading the media engine once the first window has been painted,
-// when a track waits to start: that paint must not wait for the engine's
-// libraries, and a player started without tracks does not hold them in
-// memory before the user opens one.
+// Runs `step` once the first window has been painted: that paint must not
+// wait for what the step loads or asks.
 class AfterFirstPaint : public QObject {
 public:
-    explicit AfterFirstPaint(std::function<bool()> trackWaits) : trackWaits(std::move(trackWaits)) {}
+    explicit AfterFirstPaint(std::function<void()> step) : step(std::move(step)) {}
 
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, [this] {
-                if (trackWaits()) PreloadMpvLibrary();
-            });
+            QTimer::singleShot(0, [this] { step(); });
         }
         return false;
     }
 
 private:
-    std::function<bool()> trackWaits;
+    std::function<void()> step;
 };
 
 }  // namespace
@@ -87,6 +92,16 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // A player with the same settings folder runs in this session: it takes
+    // the files, and this start ends, before the windows' libraries load.
+    // (Toolkit options such as -display are handed over as names too.)
+    const Locations where = LocateFolders(ProgramFolder());
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QList<QByteArray> handedOver;
+    for (int i = 1; i < argc; ++i) handedOver.append(QByteArray(argv[i]));
+    const StartRole role = ClaimOrHandOver(bus, InstanceBusName(where.ConfigDir), ArgumentsForHandOver(handedOver));
+    if (role == StartRole::HandedOver) return 0;
+
     // Without native windows to hand to the media engine (Wayland), it renders
     // in a context of its own whose textures the video window draws. On X11 it
     // draws into the window itself, and nothing loads OpenGL before a picture.
@@ -103,10 +118,14 @@ int main(int argc, char **argv)
     SystemClock clock;
     LogindPowerControl power;
     DesktopUrlOpener urls;
-    Player player(LocateFolders(QCoreApplication::applicationDirPath()),
-                  Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
+    Player player(where, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
+    // Later starts' files, and those the desktop's media controls open.
+    RemoteOpen opener(player);
+    InstanceService instance(opener, bus);
+    if (role == StartRole::First) instance.Register();
+    MprisService mpris(player, opener, bus);
 
     // Watched from before the start: a folder named on the command line is
     // scanned during it, and the desktop may ask the player to end meanwhile.
@@ -123,7 +142,13 @@ int main(int argc, char **argv)
     };
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
-    AfterFirstPaint afterFirstPaint([&player] { return player.State.PendingStart; });
+    // The media engine loads when a track waits to start (a player started
+    // without tracks does not hold it before the user opens one), and the
+    // desktop's media controls come.
+    AfterFirstPaint afterFirstPaint([&] {
+        if (player.State.PendingStart) PreloadMpvLibrary();
+        if (mpris.Connect()) player.AfterMediaTick = [&mpris] { mpris.NoticeChanges(); };
+    });
     app.installEventFilter(&afterFirstPaint);
     if (!player.Start()) return 1;
     if (endRequested) player.CloseProgram();

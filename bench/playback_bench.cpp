@@ -8,11 +8,15 @@
 #include "platform/MpvEngine.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Tracks.h"
+#include "session/MprisService.h"
+#include "session/RemoteOpen.h"
 #include "../tests/MediaFiles.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDBusConnection>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <benchmark/benchmark.h>
@@ -77,6 +81,39 @@ void BM_MediaTick(benchmark::State &st)
     if (p.State.PlayState != PlaybackState::Playing) st.SkipWithError("not playing");
 }
 BENCHMARK(BM_MediaTick)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
+
+// The same tick with the desktop's media-player service on a bus of the
+// benchmark's own: while nothing but the position changes, it only compares.
+void BM_MediaTickWithMpris(benchmark::State &st)
+{
+    QProcess daemon;
+    daemon.start("dbus-daemon", {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000)) {
+        st.SkipWithError("no dbus-daemon");
+        return;
+    }
+    const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+    {
+        Player &p = *shared().player;
+        RemoteOpen opener(p);
+        MprisService mpris(p, opener, QDBusConnection::connectToBus(address, QStringLiteral("bench")));
+        if (!mpris.Connect()) st.SkipWithError("no MPRIS name");
+        p.AfterMediaTick = [&mpris] { mpris.NoticeChanges(); };
+        p.State.CurrentIndex = 0;
+        p.State.PlayState = PlaybackState::Stopped;
+        TakeCurrentFile(p.State);
+        PlayCurrent(p);
+        Pump(300);
+        p.mainWindow->MediaTick();
+        for (auto _ : st) p.mainWindow->MediaTick();
+        if (p.State.PlayState != PlaybackState::Playing) st.SkipWithError("not playing");
+        p.AfterMediaTick = nullptr;
+    }
+    QDBusConnection::disconnectFromBus(QStringLiteral("bench"));
+    daemon.kill();
+    daemon.waitForFinished(5000);
+}
+BENCHMARK(BM_MediaTickWithMpris)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
 
 }  // namespace
 

@@ -84,6 +84,7 @@ void MainWindow::FrameTick()
 void MainWindow::MediaTick()
 {
     MonitorPlayback(player_);
+    if (player_.AfterMediaTick) player_.AfterMediaTick();
 }
 
 void MainWindow::StopTimers()

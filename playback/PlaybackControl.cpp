@@ -140,6 +140,20 @@ void SeekToCell(Player &player, int32_t cell)
     s.PlayState = PlaybackState::Playing;
 }
 
+void SeekToPosition(Player &player, double seconds)
+{
+    PlayerState &s = player.State;
+    if (!s.MediaPosition) return;
+    // A track started since the last media tick has a length of its own.
+    s.Duration = s.MediaPosition->Duration();
+    if (s.Duration <= 0) return;
+    s.DurationDays = s.Duration / 86400;
+    s.Position = std::clamp(seconds, 0.0, s.Duration);
+    s.Progress = ProgressCells(s.Position, s.Duration);
+    s.PositionDays = s.Position / 86400;
+    s.MediaPosition->SetPosition(s.Position);
+}
+
 void LowerVolume(Player &player)
 {
     player.State.VolumeLevel = std::max(player.State.VolumeLevel - 1, 0);

@@ -23,6 +23,9 @@ void PauseOrResume(Player &player);
 void StopPlayback(Player &player);
 // Seeks to a progress-bar cell, 1 to 50, and plays from there.
 void SeekToCell(Player &player, int32_t cell);
+// Moves the current track to `seconds` (within its length) and keeps it
+// playing or paused as it was.
+void SeekToPosition(Player &player, double seconds);
 // One volume level down or up, within 0-7; the media tick passes it on.
 void LowerVolume(Player &player);
 void RaiseVolume(Player &player);

@@ -65,3 +65,14 @@ inline bool WriteJunk(const QString &path)
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(junk) == junk.size();
 }
+
+// Silence in the format its extension names (.flac, .ogg, ...), made with
+// the ffmpeg command: real media for the real program, which must not be heard.
+inline bool WriteSilence(const QString &path, double seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
+                            QStringLiteral("anullsrc=channel_layout=mono:sample_rate=8000"), "-t",
+                            QString::number(seconds), path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
+}

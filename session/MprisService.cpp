@@ -1,0 +1,319 @@
+#include "session/MprisService.h"
+
+#include "app/Player.h"
+#include "platform/MediaEngine.h"
+#include "playback/Navigation.h"
+#include "playback/PlaybackControl.h"
+#include "playlist/PathNames.h"
+#include "session/RemoteOpen.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QTimer>
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+const QString PlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString NoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+// A position further than this from where the last notice and the time
+// since put it has jumped: a seek, told as one. Ticks come ten times a
+// second, so playing never drifts this far between two.
+constexpr double SeekJumpSeconds = 1.0;
+
+qlonglong Microseconds(double seconds)
+{
+    return qlonglong(std::llround(seconds * 1e6));
+}
+}  // namespace
+
+// ---- org.mpris.MediaPlayer2
+
+MprisRootAdaptor::MprisRootAdaptor(MprisService *service) : QDBusAbstractAdaptor(service), service_(service) {}
+
+QStringList MprisRootAdaptor::SupportedUriSchemes() const
+{
+    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("mms")};
+}
+
+QStringList MprisRootAdaptor::SupportedMimeTypes() const
+{
+    return MimeTypesOf(service_->player.State.Extensions);
+}
+
+void MprisRootAdaptor::Quit()
+{
+    // After the answer has left: the normal close, which saves everything.
+    Player *player = &service_->player;
+    QTimer::singleShot(0, service_, [player] { player->CloseProgram(); });
+}
+
+void MprisRootAdaptor::Raise()
+{
+    service_->player.RaiseMainWindow();
+}
+
+// ---- org.mpris.MediaPlayer2.Player
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService *service) : QDBusAbstractAdaptor(service), service_(service)
+{
+}
+
+QString MprisPlayerAdaptor::PlaybackStatus() const
+{
+    return StatusName(service_->player.State.PlayState);
+}
+
+QString MprisPlayerAdaptor::LoopStatus() const
+{
+    // Read only: the play type says whether the list goes on past its end.
+    return ViewOf(service_->player.State).Loops ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
+bool MprisPlayerAdaptor::Shuffle() const
+{
+    return service_->player.State.PlayType == PlayTypeRandom;
+}
+
+void MprisPlayerAdaptor::SetShuffle(bool shuffle)
+{
+    // The play-type indicators of the main window.
+    PlayerState &s = service_->player.State;
+    if (shuffle == (s.PlayType == PlayTypeRandom)) return;
+    s.PlayType = shuffle ? PlayTypeRandom : PlayTypeCircle;
+    service_->NoticeChanges();
+}
+
+QVariantMap MprisPlayerAdaptor::Metadata() const
+{
+    const PlayerState &s = service_->player.State;
+    const MprisView v = ViewOf(s);
+    QVariantMap metadata;
+    metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(service_->TrackId()));
+    if (v.File.isEmpty()) return metadata;
+    metadata.insert(QStringLiteral("xesam:url"), UrlOfTrack(v.File));
+    metadata.insert(QStringLiteral("xesam:title"), ShownText(DisplayNameView(v.File)));
+    if (v.Duration > 0) metadata.insert(QStringLiteral("mpris:length"), Microseconds(v.Duration));
+    return metadata;
+}
+
+double MprisPlayerAdaptor::Volume() const
+{
+    return VolumeOfLevel(service_->player.State.VolumeLevel);
+}
+
+void MprisPlayerAdaptor::SetVolume(double volume)
+{
+    // The media tick passes the level on to the engine, as it does the volume bar's.
+    service_->player.State.VolumeLevel = LevelOfVolume(volume);
+    service_->NoticeChanges();
+}
+
+qlonglong MprisPlayerAdaptor::Position() const
+{
+    return Microseconds(service_->LivePosition());
+}
+
+bool MprisPlayerAdaptor::CanGoNext() const { return ViewOf(service_->player.State).CanGoNext; }
+bool MprisPlayerAdaptor::CanGoPrevious() const { return ViewOf(service_->player.State).CanGoPrevious; }
+bool MprisPlayerAdaptor::CanPlay() const { return ViewOf(service_->player.State).CanPlay; }
+bool MprisPlayerAdaptor::CanPause() const { return ViewOf(service_->player.State).CanPause; }
+bool MprisPlayerAdaptor::CanSeek() const { return ViewOf(service_->player.State).CanSeek; }
+
+// The buttons of the main window, each behind its own guard.
+void MprisPlayerAdaptor::Next()
+{
+    if (CanGoNext()) StepForward(service_->player);
+    service_->NoticeChanges();
+}
+
+void MprisPlayerAdaptor::Previous()
+{
+    if (CanGoPrevious()) StepBack(service_->player);
+    service_->NoticeChanges();
+}
+
+void MprisPlayerAdaptor::Pause()
+{
+    const PlayerState &s = service_->player.State;
+    if (CanPlay() && s.PlayState == PlaybackState::Playing) PausePlayback(service_->player);
+    service_->NoticeChanges();
+}
+
+void MprisPlayerAdaptor::PlayPause()
+{
+    if (service_->player.State.PlayState == PlaybackState::Playing) Pause();
+    else Play();
+}
+
+void MprisPlayerAdaptor::Stop()
+{
+    if (service_->player.State.PlayState != PlaybackState::Stopped) StopPlayback(service_->player);
+    service_->NoticeChanges();
+}
+
+void MprisPlayerAdaptor::Play()
+{
+    // Resumes a paused track, else starts the current one.
+    if (CanPlay() && service_->player.State.PlayState != PlaybackState::Playing) PlayCurrent(service_->player);
+    service_->NoticeChanges();
+}
+
+void MprisPlayerAdaptor::Seek(qlonglong offset)
+{
+    if (!CanSeek()) return;
+    const double target = service_->LivePosition() + double(offset) / 1e6;
+    // Past the end is the next track; before the start, the start.
+    if (target >= ViewOf(service_->player.State).Duration) {
+        Next();
+        return;
+    }
+    SeekToPosition(service_->player, std::max(target, 0.0));
+    service_->TellSeeked();
+}
+
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath &trackId, qlonglong position)
+{
+    // A request for a track that is no longer the current one is stale.
+    if (trackId != service_->TrackId() || !CanSeek()) return;
+    const double seconds = double(position) / 1e6;
+    if (seconds < 0 || seconds > ViewOf(service_->player.State).Duration) return;
+    SeekToPosition(service_->player, seconds);
+    service_->TellSeeked();
+}
+
+void MprisPlayerAdaptor::OpenUri(const QString &uri)
+{
+    if (!service_->CallerIsOwner()) return;
+    const QByteArray track = TrackOfUri(uri);
+    if (track.isEmpty()) {
+        service_->RefuseCall(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
+                             QStringLiteral("velmot opens file:, http: and mms: addresses, not %1").arg(uri));
+        return;
+    }
+    service_->opener.Open({track}, false);
+}
+
+// ---- The service
+
+MprisService::MprisService(Player &player, RemoteOpen &opener, QDBusConnection bus)
+    : player(player), opener(opener), bus_(std::move(bus))
+{
+    new MprisRootAdaptor(this);
+    playerAdaptor_ = new MprisPlayerAdaptor(this);
+}
+
+MprisService::~MprisService()
+{
+    if (name_.isEmpty()) return;
+    bus_.unregisterObject(QString::fromLatin1(ObjectPath));
+    bus_.unregisterService(name_);
+}
+
+bool MprisService::Connect()
+{
+    if (!bus_.isConnected() || !bus_.interface()) return false;
+    if (!bus_.registerObject(QString::fromLatin1(ObjectPath), this)) return false;
+    // Another player of ours in this session (another settings folder) has
+    // the name: the specification's name of an instance of its own.
+    const QStringList names = {QString::fromLatin1(BusName),
+                               QStringLiteral("%1.instance%2").arg(QLatin1String(BusName)).arg(::getpid())};
+    for (const QString &name : names) {
+        const auto reply = bus_.interface()->registerService(name, QDBusConnectionInterface::DontQueueService,
+                                                             QDBusConnectionInterface::DontAllowReplacement);
+        if (reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceRegistered) {
+            name_ = name;
+            told_ = ViewOf(player.State);
+            toldPosition_ = LivePosition();
+            sinceNotice_.start();
+            return true;
+        }
+    }
+    bus_.unregisterObject(QString::fromLatin1(ObjectPath));
+    return false;
+}
+
+QDBusObjectPath MprisService::TrackId() const
+{
+    const MprisView now = ViewOf(player.State);
+    if (now.File.isEmpty()) return QDBusObjectPath(NoTrack);
+    // A track made current since the last notice already has its own id.
+    const quint64 serial = trackSerial_ + (now.File != told_.File || now.Index != told_.Index);
+    return QDBusObjectPath(QStringLiteral("/org/velmot/track/%1").arg(serial));
+}
+
+double MprisService::LivePosition() const
+{
+    const PlayerState &s = player.State;
+    if (s.LastResult != 0 || !s.MediaPosition || s.PlayState == PlaybackState::Stopped) return 0;
+    return s.MediaPosition->Position();
+}
+
+void MprisService::TellSeeked()
+{
+    NoticeChanges();
+    toldPosition_ = player.State.Position;
+    sinceNotice_.restart();
+    Q_EMIT playerAdaptor_->Seeked(Microseconds(toldPosition_));
+}
+
+bool MprisService::CallerIsOwner()
+{
+    if (!calledFromDBus()) return true;
+    const auto uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == ::getuid()) return true;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("velmot takes files from its own user only"));
+    return false;
+}
+
+void MprisService::RefuseCall(const QString &error, const QString &text)
+{
+    if (calledFromDBus()) sendErrorReply(error, text);
+}
+
+QVariantMap MprisService::ChangedProperties(const MprisView &now) const
+{
+    QVariantMap changed;
+    const auto tell = [&](bool differs, const char *name, const QVariant &value) {
+        if (differs) changed.insert(QString::fromLatin1(name), value);
+    };
+    tell(now.Status != told_.Status, "PlaybackStatus", StatusName(now.Status));
+    tell(now.Loops != told_.Loops, "LoopStatus", playerAdaptor_->LoopStatus());
+    tell(now.Shuffle != told_.Shuffle, "Shuffle", now.Shuffle);
+    tell(now.VolumeLevel != told_.VolumeLevel, "Volume", VolumeOfLevel(now.VolumeLevel));
+    tell(now.CanPlay != told_.CanPlay, "CanPlay", now.CanPlay);
+    tell(now.CanPause != told_.CanPause, "CanPause", now.CanPause);
+    tell(now.CanGoNext != told_.CanGoNext, "CanGoNext", now.CanGoNext);
+    tell(now.CanGoPrevious != told_.CanGoPrevious, "CanGoPrevious", now.CanGoPrevious);
+    tell(now.CanSeek != told_.CanSeek, "CanSeek", now.CanSeek);
+    tell(now.File != told_.File || now.Index != told_.Index || now.Duration != told_.Duration, "Metadata",
+         playerAdaptor_->Metadata());
+    return changed;
+}
+
+void MprisService::NoticeChanges()
+{
+    if (name_.isEmpty()) return;
+    const MprisView now = ViewOf(player.State);
+    const double position = LivePosition();
+    const double elapsed = sinceNotice_.restart() / 1000.0;
+    const bool newTrack = now.File != told_.File || now.Index != told_.Index;
+    // Playing since the last notice moved the position on by the time between.
+    const bool played = now.Status == PlaybackState::Playing && told_.Status == PlaybackState::Playing;
+    const double expected = toldPosition_ + (played ? elapsed : 0);
+    const bool jumped = !newTrack && now.Duration > 0 && now.Status != PlaybackState::Stopped && std::abs(position - expected) > SeekJumpSeconds;
+    toldPosition_ = position;
+    if (!(now == told_)) {
+        // Metadata is read with the new track's id, which the serial then becomes.
+        const QVariantMap changed = ChangedProperties(now);
+        if (newTrack) ++trackSerial_;
+        told_ = now;
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QString::fromLatin1(ObjectPath), QStringLiteral("org.freedesktop.DBus.Properties"),
+            QStringLiteral("PropertiesChanged"));
+        signal << PlayerInterface << changed << QStringList();
+        bus_.send(signal);
+    }
+    if (jumped) Q_EMIT playerAdaptor_->Seeked(Microseconds(position));
+}

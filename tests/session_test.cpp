@@ -1,0 +1,258 @@
+// The real program in a desktop session of the test's own (a private
+// dbus-daemon): driven by playerctl on real media, and one player per
+// settings folder, to which a second start hands its files.
+#include "MediaFiles.h"
+#include "PrivateBus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString MprisName = QStringLiteral("org.mpris.MediaPlayer2.velmot");
+
+template <class Check>
+bool WaitFor(Check check, int ms = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!check()) {
+        if (clock.elapsed() > ms) return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
+            << "needs a display: run it through scripts/test, which starts Xvfb";
+        ASSERT_TRUE(bus.running()) << "dbus-daemon did not start";
+        // Installed as a package installs it: settings in $XDG_CONFIG_HOME/velmot/.
+        const QString build = QStringLiteral(VELMOT_BINARY_DIR);
+        ASSERT_TRUE(QDir().mkpath(path("bin")) && QDir().mkpath(path("share/velmot/res")));
+        ASSERT_TRUE(QFile::copy(build + "/velmot", path("bin/velmot")));
+        QFile::setPermissions(path("bin/velmot"), QFile::ReadOwner | QFile::ExeOwner);
+        for (const QString &name : QDir(build + "/res").entryList(QDir::Files))
+            QFile::copy(build + "/res/" + name, path("share/velmot/res/" + name));
+        QDir().mkpath(path("media"));
+        for (const char *name : {"media/one.flac", "media/two.ogg"}) ASSERT_TRUE(WriteSilence(path(name), 30));
+        probe = bus.connect(QStringLiteral("probe"));
+    }
+    void TearDown() override
+    {
+        for (auto &p : players) {
+            if (p->state() == QProcess::NotRunning) continue;
+            ::kill(pid_t(p->processId()), SIGTERM);
+            if (!p->waitForFinished(10000)) p->kill();
+        }
+    }
+
+    QString path(const QString &relative) const { return dir.path() + "/" + relative; }
+    QByteArray fileUrl(const char *relative) const
+    {
+        return "file://" + QFile::encodeName(path(relative)).toPercentEncoding("/");
+    }
+
+    // Starts velmot from the media folder with `configHome`; `busAddress`
+    // empty for the test's bus.
+    QProcess *start(const QStringList &args, const QString &configHome = "config1",
+                    const QString &busAddress = QString())
+    {
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("XDG_CONFIG_HOME", path(configHome));
+        env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress.isEmpty() ? bus.address() : busAddress);
+        process->setProcessEnvironment(env);
+        process->setWorkingDirectory(path("media"));
+        process->setStandardOutputFile(path(QStringLiteral("out%1.txt").arg(players.size())));
+        process->setStandardErrorFile(path(QStringLiteral("err%1.txt").arg(players.size())));
+        process->start(path("bin/velmot"), args);
+        process->waitForStarted(5000);
+        players.push_back(std::move(process));
+        return players.back().get();
+    }
+    // Ends a player as the desktop does; its exit status.
+    int end(QProcess *p)
+    {
+        ::kill(pid_t(p->processId()), SIGTERM);
+        if (!p->waitForFinished(10000)) return -200;
+        return p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -300;
+    }
+    // Looks whether the process has ended (without an event loop, only a wait tells).
+    static bool running(QProcess *p)
+    {
+        if (p->state() == QProcess::Running) p->waitForFinished(1);
+        return p->state() == QProcess::Running;
+    }
+    QByteArray read(const QString &relative) const
+    {
+        QFile f(path(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    // A property of a player's Player interface, read from the bus.
+    QVariant property(const QString &name, const char *property)
+    {
+        QDBusMessage get = QDBusMessage::createMethodCall(name, "/org/mpris/MediaPlayer2",
+                                                          "org.freedesktop.DBus.Properties", "Get");
+        get << QStringLiteral("org.mpris.MediaPlayer2.Player") << QString::fromLatin1(property);
+        const QDBusMessage reply = probe.call(get, QDBus::Block, 5000);
+        if (reply.type() != QDBusMessage::ReplyMessage) return {};
+        return reply.arguments().first().value<QDBusVariant>().variant();
+    }
+    QVariantMap metadata(const QString &name = MprisName)
+    {
+        return qdbus_cast<QVariantMap>(property(name, "Metadata").value<QDBusArgument>());
+    }
+    QString url(const QString &name = MprisName) { return metadata(name).value("xesam:url").toString(); }
+    QString status(const QString &name = MprisName) { return property(name, "PlaybackStatus").toString(); }
+    bool playing(const QString &name, const char *relative)
+    {
+        return WaitFor([&] { return status(name) == "Playing" && url(name) == fileUrl(relative); });
+    }
+
+    // playerctl on the test's bus; its output, trimmed.
+    QString playerctl(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        process.setProcessEnvironment(env);
+        process.start("playerctl", QStringList{"--player=velmot"} + args);
+        if (!process.waitForFinished(10000)) return QStringLiteral("<playerctl did not end>");
+        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    }
+
+    QTemporaryDir dir;
+    PrivateBus bus;
+    QDBusConnection probe{QString()};
+    std::vector<std::unique_ptr<QProcess>> players;
+};
+
+TEST_F(Session, PlayerctlDrivesTheProgramAndWhatItChangesIsSaved)
+{
+    QProcess *player = start({"one.flac", "two.ogg"});
+    ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+    EXPECT_EQ(playerctl({"metadata", "xesam:title"}), "one.flac");
+    EXPECT_NEAR(metadata().value("mpris:length").toLongLong(), 30000000, 100000);
+
+    playerctl({"play-pause"});
+    EXPECT_TRUE(WaitFor([&] { return status() == "Paused"; }));
+    playerctl({"play-pause"});
+    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }));
+
+    playerctl({"next"});
+    EXPECT_TRUE(playing(MprisName, "media/two.ogg"));
+    playerctl({"previous"});
+    EXPECT_TRUE(playing(MprisName, "media/one.flac"));
+
+    playerctl({"position", "10"});
+    EXPECT_TRUE(WaitFor([&] {
+        const double at = playerctl({"position"}).toDouble();
+        return at >= 10 && at < 12;
+    })) << playerctl({"position"}).toStdString();
+
+    playerctl({"volume", "0.5"});
+    EXPECT_TRUE(WaitFor([&] { return playerctl({"volume"}).startsWith("0.571"); }));
+    playerctl({"shuffle", "On"});
+    EXPECT_TRUE(WaitFor([&] { return playerctl({"shuffle"}) == "On"; }));
+
+    EXPECT_EQ(end(player), 0);
+    const QByteArray config = read("config1/velmot/config.ini");
+    EXPECT_TRUE(config.contains("VOLUME=4")) << config.toStdString();
+    EXPECT_TRUE(config.contains("PLAY_TYPE=RANDOM")) << config.toStdString();
+}
+
+TEST_F(Session, ASecondStartHandsItsFilesToTheRunningPlayerAndEndsAtOnce)
+{
+    QProcess *first = start({"one.flac"});
+    ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+
+    // A name relative to the second start's folder reaches the player made absolute.
+    QProcess *second = start({"two.ogg"});
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(second->waitForFinished(5000));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_LT(clock.elapsed(), 3000) << "ends at once";
+    EXPECT_TRUE(playing(MprisName, "media/two.ogg"));
+
+    // Without arguments it only raises the player, which goes on as it was.
+    QProcess *third = start({});
+    ASSERT_TRUE(third->waitForFinished(5000));
+    EXPECT_EQ(third->exitCode(), 0);
+    QThread::msleep(300);
+    EXPECT_EQ(url(), fileUrl("media/two.ogg"));
+    EXPECT_EQ(status(), "Playing");
+
+    // Arguments that bring no track change nothing.
+    QProcess *fourth = start({"notes.txt"});
+    ASSERT_TRUE(fourth->waitForFinished(5000));
+    EXPECT_EQ(fourth->exitCode(), 0);
+    QThread::msleep(300);
+    EXPECT_EQ(url(), fileUrl("media/two.ogg"));
+
+    ASSERT_TRUE(running(first));
+    EXPECT_EQ(end(first), 0);
+    EXPECT_EQ(read("config1/velmot/playlist.velmot"), QFile::encodeName(path("media/two.ogg")) + "\r\n")
+        << "the second start's file replaced the list";
+}
+
+TEST_F(Session, TwoStartsAtOnceLeaveOnePlayerWithTheFilesOfOne)
+{
+    QProcess *a = start({"one.flac"});
+    QProcess *b = start({"two.ogg"});
+    ASSERT_TRUE(WaitFor([&] { return !running(a) || !running(b); }, 15000)) << "one of them hands over";
+    QProcess *ended = running(a) ? b : a;
+    QProcess *player = running(a) ? a : b;
+    EXPECT_EQ(ended->exitCode(), 0);
+    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }));
+    // The one that handed over came second: its file is the one playing.
+    EXPECT_EQ(url(), fileUrl(ended == b ? "media/two.ogg" : "media/one.flac"));
+    QThread::msleep(500);
+    EXPECT_TRUE(running(player));
+}
+
+TEST_F(Session, PlayersOfOtherSettingsFoldersRunSideBySideUntouched)
+{
+    QProcess *first = start({"one.flac"}, "config1");
+    ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+    QProcess *second = start({"two.ogg"}, "config2");
+    const QString secondName = QStringLiteral("%1.instance%2").arg(MprisName).arg(second->processId());
+    EXPECT_TRUE(playing(secondName, "media/two.ogg")) << read("err1.txt").toStdString();
+    EXPECT_TRUE(running(first));
+    EXPECT_TRUE(running(second));
+    EXPECT_EQ(url(), fileUrl("media/one.flac")) << "the first goes on with its own track";
+    EXPECT_EQ(end(second), 0);
+    EXPECT_EQ(end(first), 0);
+    EXPECT_EQ(read("config1/velmot/playlist.velmot"), QFile::encodeName(path("media/one.flac")) + "\r\n");
+    EXPECT_EQ(read("config2/velmot/playlist.velmot"), QFile::encodeName(path("media/two.ogg")) + "\r\n");
+}
+
+TEST_F(Session, WithoutASessionBusEachStartStandsAlone)
+{
+    const QString noBus = "unix:path=" + path("no-bus-here");
+    QProcess *first = start({"one.flac"}, "config1", noBus);
+    QProcess *second = start({"two.ogg"}, "config1", noBus);
+    QThread::msleep(2000);
+    EXPECT_TRUE(running(first)) << read("err0.txt").toStdString();
+    EXPECT_TRUE(running(second)) << read("err1.txt").toStdString();
+    EXPECT_FALSE(probe.interface()->isServiceRegistered(MprisName)) << "nothing reached the test's bus";
+}
+
+}  // namespace
