@@ -58,6 +58,8 @@ public:
     void Shutdown();
     // The main window was closed: the program ends.
     bool Closed() const;
+    // The settings file was read at start (or was not there) and is open.
+    bool SettingsWritable() const;
 
     PlayerState State;
 
