@@ -45,24 +45,38 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Starts the player on the old files and waits until its main window shows
 # and it has settled: from then on a SIGTERM closes it the usual way.
 start_player() {
-  rm -f "$app"/config.ini* "$app"/playlist.velmot*
-  cp "$work/old.ini" "$app/config.ini"
-  cp "$work/old.velmot" "$app/playlist.velmot"
-  (cd / && exec env -u QT_QPA_PLATFORM "$app/velmot" 2>>"$work/stderr") &
-  player=$!
-  local deadline=$(($(now_ms) + 30000))
-  until xdotool search --onlyvisible --pid "$player" >/dev/null 2>&1; do
-    if [ "$(now_ms)" -gt "$deadline" ] || ! kill -0 "$player" 2>/dev/null; then
-      echo "kill-check: the player did not show its window" >&2
-      cat "$work/stderr" >&2
-      exit 1
+  local attempt
+  for attempt in 1 2 3; do
+    rm -f "$app"/config.ini* "$app"/playlist.velmot*
+    cp "$work/old.ini" "$app/config.ini"
+    cp "$work/old.velmot" "$app/playlist.velmot"
+    : >"$work/stderr"
+    (cd / && exec env -u QT_QPA_PLATFORM "$app/velmot" 2>"$work/stderr") &
+    player=$!
+    local deadline=$(($(now_ms) + 30000)) shown=no
+    while [ "$(now_ms)" -lt "$deadline" ] && kill -0 "$player" 2>/dev/null; do
+      if xdotool search --onlyvisible --pid "$player" >/dev/null 2>&1; then shown=yes; break; fi
+      sleep 0.02
+    done
+    if [ "$shown" = yes ]; then
+      # The first paints and the list's first rows come after the window
+      # shows, and an end request waits behind them: let them pass, so that
+      # the kill falls into the close.
+      sleep 0.5
+      return 0
     fi
-    sleep 0.01
+    kill -KILL "$player" 2>/dev/null || true
+    wait "$player" 2>/dev/null || true
+    player=
+    # A virtual display under load now and then refuses a connection: that
+    # is the display's doing, and the round starts again.
+    grep -q "could not connect to display" "$work/stderr" || break
+    echo "kill-check: the display refused the player a connection; starting it again" >&2
+    sleep 1
   done
-  # The first paints and the list's first rows come after the window shows,
-  # and an end request waits behind them: let them pass, so that the kill
-  # falls into the close.
-  sleep 0.5
+  echo "kill-check: the player did not show its window" >&2
+  cat "$work/stderr" >&2
+  exit 1
 }
 
 # One complete run gives the new files.
