@@ -6,8 +6,9 @@
 #include <QString>
 
 // The most a playlist file holds, read or written: a library of a few
-// hundred thousand tracks fits several times over, and reading the largest
-// takes at most its size plus about 100 bytes a track.
+// hundred thousand tracks fits several times over. Reading one costs its
+// size plus the list (about 100 bytes a track beside the paths); writing
+// one, its size. A larger file is refused at the cost of its size at most.
 inline constexpr qsizetype MaxPlaylistTracks = 2'000'000;
 inline constexpr qint64 MaxPlaylistBytes = qint64(256) << 20;
 
