@@ -7,8 +7,12 @@ struct PlayerState;
 
 QString LanguageFileName(const PlayerState &state, int index);
 
-// Reads the file of LanguageIndex into Texts. A file that cannot be opened
-// throws FileError and leaves Texts as they were.
+// The longest line of a language file; the texts are captions and menu entries.
+inline constexpr int MaxLanguageLineBytes = 1024;
+
+// Reads the file of LanguageIndex into Texts: its first lines, one per text,
+// each UTF-8 of at most MaxLanguageLineBytes bytes. A file that cannot be
+// read as that throws FileError and leaves Texts as they were.
 void LoadLanguage(PlayerState &state);
 
 // Copies Texts into the captions of the playlist and video windows and their menus.

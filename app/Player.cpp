@@ -64,6 +64,11 @@ bool Player::Start()
         ImportCommandLine(*this, Arguments);
         playlistWindow->SetCaptions(State.Texts);
     });
+    // Said once the playlist is in: an end request while the box shows saves
+    // the list this run has, never an empty one over the user's.
+    if (!State.SettingsUnreadable.isEmpty())
+        ReportError(State.SettingsUnreadable +
+                    QStringLiteral(". velmot starts with its default settings and leaves the file as it is"));
 
     mainWindow->show();
     return true;
@@ -73,7 +78,11 @@ void Player::SaveAtClose()
 {
     ReleaseMedia(State);
     // A settings file that cannot be written must not cost the user the playlist.
-    Guarded([&] { WriteVisibility(State, PlaylistWindowShown(), MainWindowShown()); });
+    if (SettingsWritable())
+        Guarded([&] { WriteVisibility(State, PlaylistWindowShown(), MainWindowShown()); });
+    else
+        ReportError(QStringLiteral("Cannot replace file \"%1\": it could not be read when velmot started")
+                        .arg(State.Ini->fileName()));
     Guarded([&] { SaveDefaultPlaylist(State); });
 }
 
@@ -82,9 +91,9 @@ void Player::Shutdown()
     if (!mainWindow) return;
     // No tick runs while the windows go.
     mainWindow->StopTimers();
-    if (playlistWindow) Guarded([&] { WritePlaylistSize(State, playlistWindow->size()); });
+    if (playlistWindow && SettingsWritable()) Guarded([&] { WritePlaylistSize(State, playlistWindow->size()); });
     mainWindow->ReleaseBitmaps();
-    if (State.Ini) {
+    if (SettingsWritable()) {
         WindowPlaces places;
         places.main = mainWindow->pos();
         if (playlistWindow) {
@@ -98,6 +107,13 @@ void Player::Shutdown()
     videoWindow.reset();
     playlistWindow.reset();
     mainWindow.reset();
+}
+
+bool Player::SettingsWritable() const
+{
+    // The values of a file that could not be read are not in this run: writing
+    // this run's would replace the user's.
+    return State.Ini && State.SettingsUnreadable.isEmpty();
 }
 
 bool Player::Closed() const

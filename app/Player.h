@@ -66,6 +66,9 @@ public:
     // the session bus) follows the state from here. Empty when none listens.
     std::function<void()> AfterMediaTick;
 
+    // The settings file was read at start (or was not there) and is open.
+    bool SettingsWritable() const;
+
     PlayerState State;
 
     // Services of the desktop.

@@ -186,6 +186,9 @@ struct PlayerState {
     QString AppDir;                      // folder of the data files (res/), ends in "/"
     QString ConfigDir;                   // folder of config.ini and playlist.velmot, ends in "/"
     std::unique_ptr<IniFile> Ini;        // the settings file; made with the main window, freed at shutdown
+    // Why the settings file, there at start, could not be read; empty when it
+    // could. While set the run uses the default settings and never writes the file.
+    QString SettingsUnreadable;
     int32_t LaunchCount = 0;             // number of starts
 
     std::mt19937 Rng;                    // the one generator, seeded once at start-up

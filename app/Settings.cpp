@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/Errors.h"
 #include "app/PlayerState.h"
 #include "platform/IniFile.h"
 #include "playlist/PathNames.h"
@@ -7,11 +8,29 @@
 namespace {
 const QByteArray Start = "START";
 const QByteArray Options = "OPTIONS";
+
+QByteArray Number(int32_t value)
+{
+    return QByteArray::number(value);
+}
+
+// One reading of the file for all the keys a step reads. A file that could
+// not be read at the first step reads as empty at every later one.
+IniValues ReadPass(PlayerState &state)
+{
+    if (!state.SettingsUnreadable.isEmpty()) return {};
+    try {
+        return state.Ini->Read();
+    } catch (const FileError &e) {
+        state.SettingsUnreadable = e.text();
+        return {};
+    }
+}
 }  // namespace
 
 void ReadMainSettings(PlayerState &state)
 {
-    IniFile &ini = *state.Ini;
+    const IniValues ini = ReadPass(state);
     state.ExtensionFilter = AsciiLower(ini.ReadString(Start, "EXT_OPEN_VELMOT", DefaultExtensionFilter));
     state.Extensions = ParseExtensions(state.ExtensionFilter);
 
@@ -35,7 +54,7 @@ void ReadMainSettings(PlayerState &state)
 
 void ReadPlaylistWindowSettings(PlayerState &state, QPoint mainWindowPos)
 {
-    IniFile &ini = *state.Ini;
+    const IniValues ini = ReadPass(state);
     state.PlaylistLeft = ini.ReadInteger(Start, "LEFT_PLAYLIST_WINDOW", mainWindowPos.x() - 5);
     state.PlaylistTop = ini.ReadInteger(Start, "TOP_PLAYLIST_WINDOW", mainWindowPos.y() + 190);
     state.PlaylistWidth = ini.ReadInteger(Start, "WIDTH_PLAYLIST_WINDOW", 530);
@@ -45,40 +64,45 @@ void ReadPlaylistWindowSettings(PlayerState &state, QPoint mainWindowPos)
 
 int32_t ReadPlaylistVisible(PlayerState &state)
 {
-    return state.Ini->ReadInteger(Start, "PLAYLIST_VISIBLE", 0);
+    return ReadPass(state).ReadInteger(Start, "PLAYLIST_VISIBLE", 0);
 }
 
 void WriteVisibility(PlayerState &state, bool playlistShown, bool mainShown)
 {
-    state.Ini->WriteInteger(Start, "PLAYLIST_VISIBLE", playlistShown ? 1 : 0);
-    state.Ini->WriteInteger(Start, "MAIN_WINDOW_VISIBLE", mainShown ? 1 : 0);
+    state.Ini->Write({
+        {Start, "PLAYLIST_VISIBLE", Number(playlistShown ? 1 : 0)},
+        {Start, "MAIN_WINDOW_VISIBLE", Number(mainShown ? 1 : 0)},
+    });
 }
 
 void WritePlaylistSize(PlayerState &state, QSize clientSize)
 {
-    state.Ini->WriteInteger(Start, "WIDTH_PLAYLIST_WINDOW", clientSize.width());
-    state.Ini->WriteInteger(Start, "HEIGHT_PLAYLIST_WINDOW", clientSize.height());
+    state.Ini->Write({
+        {Start, "WIDTH_PLAYLIST_WINDOW", Number(clientSize.width())},
+        {Start, "HEIGHT_PLAYLIST_WINDOW", Number(clientSize.height())},
+    });
 }
 
 void WriteRemainingSettings(PlayerState &state, const WindowPlaces &places)
 {
-    IniFile &ini = *state.Ini;
-    ini.WriteString(Start, "EXT_OPEN_VELMOT", state.ExtensionFilter);
-    ini.WriteInteger(Start, "START_VELMOT", state.LaunchCount);
-    ini.WriteInteger(Start, "LEFT_MAIN_WINDOW", places.main.x());
-    ini.WriteInteger(Start, "TOP_MAIN_WINDOW", places.main.y());
-    ini.WriteInteger(Start, "LEFT_PLAYLIST_WINDOW", places.playlist.x());
-    ini.WriteInteger(Start, "TOP_PLAYLIST_WINDOW", places.playlist.y());
-    ini.WriteInteger(Start, "VOLUME", state.VolumeLevel);
-    ini.WriteString(Start, "PLAYLIST_WINDOW_STATE", places.playlistState);
+    state.Ini->Write({
+        {Start, "EXT_OPEN_VELMOT", state.ExtensionFilter},
+        {Start, "START_VELMOT", Number(state.LaunchCount)},
+        {Start, "LEFT_MAIN_WINDOW", Number(places.main.x())},
+        {Start, "TOP_MAIN_WINDOW", Number(places.main.y())},
+        {Start, "LEFT_PLAYLIST_WINDOW", Number(places.playlist.x())},
+        {Start, "TOP_PLAYLIST_WINDOW", Number(places.playlist.y())},
+        {Start, "VOLUME", Number(state.VolumeLevel)},
+        {Start, "PLAYLIST_WINDOW_STATE", places.playlistState},
 
-    ini.WriteInteger(Options, "SKIN_MAIN_WINDOW", state.SkinIndex);
-    ini.WriteInteger(Options, "SKIN_MAIN_WINDOW_MAX", state.SkinCount);
-    ini.WriteInteger(Options, "LANGUAGE", state.LanguageIndex);
-    ini.WriteInteger(Options, "LANGUAGE_MAX", state.LanguageCount);
-    ini.WriteInteger(Options, "PLAYLIST_WINDOW_COLOR", int32_t(state.PlaylistColor));
-    ini.WriteInteger(Options, "PLAYLIST_WINDOW_TEXT_COLOR", int32_t(state.PlaylistTextColor));
-    ini.WriteBool(Options, "START_VIDEO_CANVAS", state.AutoShowVideo);
-    ini.WriteString(Options, "PLAY_TYPE", state.PlayType);
-    ini.WriteBool(Options, "FILE_NAME_RUN", state.ScrollNames);
+        {Options, "SKIN_MAIN_WINDOW", Number(state.SkinIndex)},
+        {Options, "SKIN_MAIN_WINDOW_MAX", Number(state.SkinCount)},
+        {Options, "LANGUAGE", Number(state.LanguageIndex)},
+        {Options, "LANGUAGE_MAX", Number(state.LanguageCount)},
+        {Options, "PLAYLIST_WINDOW_COLOR", Number(int32_t(state.PlaylistColor))},
+        {Options, "PLAYLIST_WINDOW_TEXT_COLOR", Number(int32_t(state.PlaylistTextColor))},
+        {Options, "START_VIDEO_CANVAS", Number(state.AutoShowVideo ? 1 : 0)},
+        {Options, "PLAY_TYPE", state.PlayType},
+        {Options, "FILE_NAME_RUN", Number(state.ScrollNames ? 1 : 0)},
+    });
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The keys of config.ini: which field each fills at start and what is
-// written back at shutdown, in the order the file has always had them.
+// written back at shutdown, in the order the file has always had them. Each
+// step reads the file once; each step's keys are written in one replacement
+// of the file, so a close cut off anywhere leaves each step's keys all old or all new.
 #include <QByteArray>
 #include <QPoint>
 #include <QSize>

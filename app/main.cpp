@@ -129,10 +129,12 @@ int main(int argc, char **argv)
 
     // Watched from before the start: a folder named on the command line is
     // scanned during it, and the desktop may ask the player to end meanwhile.
-    // A request while a start-up error is shown ends the program with that error.
+    // A request while a start-up error is shown ends the program with that error;
+    // after a request no box waits for an answer.
     SignalWatcher endWatcher;
     bool endRequested = false;
     const auto requestEnd = [&] {
+        boxes.StopAsking();
         if (player.mainWindow) {
             player.CloseProgram();
         } else {

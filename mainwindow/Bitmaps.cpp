@@ -32,8 +32,18 @@ QImage ReadImage(const QString &fileName, int minWidth, int minHeight)
     if (const QString shortfall = BmpShortfall(file.peek(BmpHeaderBytes), file.size()); !shortfall.isEmpty())
         throw unreadable(shortfall);
     QImageReader reader(&file);
+    // A compressed file of a few bytes can declare any size.
+    const auto tooLarge = [&](QSize size) {
+        return unreadable(QStringLiteral("Its header declares %1 x %2 pixels; an image has at most %3 x %3")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(MaxImageSide));
+    };
+    const QSize declared = reader.size();
+    if (declared.width() > MaxImageSide || declared.height() > MaxImageSide) throw tooLarge(declared);
     QImage image = reader.read();
     if (image.isNull()) throw unreadable(reader.errorString());
+    if (image.width() > MaxImageSide || image.height() > MaxImageSide) throw tooLarge(image.size());
     image.convertTo(QImage::Format_RGB32);
     // A smaller image than its layout reads black where it has no pixels, so
     // every copy of a frame stays inside the image.

@@ -13,9 +13,14 @@ struct PlayerState;
 QString SkinFileName(const PlayerState &state);
 QString MenuFileName(const PlayerState &state);
 
+// The widest and tallest image read. The layouts take 530 x 578 pixels at
+// most; a picture drawn at twice that fits, and one at the most costs 16 MiB.
+inline constexpr int MaxImageSide = 2048;
+
 // Reads an image for drawing from: 32-bit, and at least minWidth x minHeight,
 // the missing part black. Throws FileError naming the file when it cannot be
-// opened or holds no readable image.
+// opened, holds no readable image, or one wider or taller than MaxImageSide;
+// what the header declares is checked before any pixel is decoded.
 QImage ReadImage(const QString &fileName, int minWidth, int minHeight);
 
 // The face every text of the frame is written in.

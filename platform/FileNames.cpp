@@ -3,12 +3,14 @@
 #include "app/Errors.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool IsExistingFile(const QByteArray &path)
 {
@@ -23,21 +25,36 @@ bool IsSpecialFile(const QByteArray &path)
            !S_ISREG(info.st_mode);
 }
 
-QByteArray ReadRegularFile(const QByteArray &path)
+QByteArray ReadRegularFile(const QByteArray &path, qint64 maxBytes)
 {
     const QString shown = QFile::decodeName(path);
+    const auto failed = [&](const QString &why) {
+        return FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, why));
+    };
     // QFile would decode the name first; open() takes the bytes as they are.
     const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0)
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));
-    QFile file;
-    file.open(handle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct Closer {
+        int handle;
+        ~Closer() { ::close(handle); }
+    } closer{handle};
     struct stat info;
-    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode))
-        throw FileError(QStringLiteral("Cannot read file \"%1\". It is not a regular file").arg(shown));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
-    return data;
+    if (::fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) throw failed(QStringLiteral("It is not a regular file"));
+    const QString tooLarge =
+        QStringLiteral("It is larger than %1").arg(QLocale::c().formattedDataSize(maxBytes, 0));
+    // Refused before a byte is read, and again should it grow while being read.
+    if (info.st_size > maxBytes) throw failed(tooLarge);
+    QByteArray data;
+    data.reserve(qsizetype(info.st_size));
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(handle, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0) return data;
+        if (data.size() + n > maxBytes) throw failed(tooLarge);
+        data.append(chunk, n);
+    }
 }

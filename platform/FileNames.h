@@ -9,7 +9,8 @@ bool IsExistingFile(const QByteArray &path);
 // FIFO, a device or a socket, which reading could block on or never finish.
 bool IsSpecialFile(const QByteArray &path);
 
-// The whole of a regular file. It is opened without blocking, so a FIFO or a
-// device is refused rather than waited on. Throws FileError naming the file
-// when it cannot be opened or read.
-QByteArray ReadRegularFile(const QByteArray &path);
+// The whole of a regular file of at most `maxBytes` bytes. It is opened
+// without blocking, so a FIFO or a device is refused rather than waited on.
+// Throws FileError naming the file when it cannot be opened or read, or is
+// larger; a larger file is refused before it is read. Memory: its size.
+QByteArray ReadRegularFile(const QByteArray &path, qint64 maxBytes);

@@ -3,21 +3,25 @@
 #include "app/Errors.h"
 #include "platform/FileReplace.h"
 
+#include "platform/FileNames.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QList>
 #include <optional>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimBlanks(QByteArrayView text)
+QByteArrayView trimBlanks(QByteArrayView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && isBlank(text[b])) ++b;
     while (e > b && isBlank(text[e - 1])) --e;
-    return text.sliced(b, e - b).toByteArray();
+    return text.sliced(b, e - b);
 }
 
 char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
@@ -30,84 +34,93 @@ bool sameName(QByteArrayView a, QByteArrayView b)
     return true;
 }
 
-// The file as a list of lines, with the line end it uses.
-struct Lines {
-    QList<QByteArray> lines;
-    QByteArray eol = "\n";
-    QByteArray mark;          // a UTF-8 byte-order mark some editors put first: kept, never read as text
-    bool unreadable = false;  // there is a file, but it cannot be read
-};
+constexpr QByteArrayView ByteOrderMark = "\xEF\xBB\xBF";
 
-Lines readLines(const QString &fileName)
+// The whole file, or nothing when there is none; FileError when it cannot be read.
+QByteArray readFile(const QString &fileName)
 {
-    Lines result;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.unreadable = file.exists();
-        return result;
-    }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.unreadable = true;
-        return result;
-    }
-    QByteArrayView text(data);
-    if (text.startsWith("\xEF\xBB\xBF")) {
-        result.mark = text.first(3).toByteArray();
-        text = text.sliced(3);
-    }
-    if (text.isEmpty()) return result;
-    result.lines = text.toByteArray().split('\n');
-    if (text.endsWith('\n')) result.lines.removeLast();
-    if (!result.lines.isEmpty() && result.lines.first().endsWith('\r')) result.eol = "\r\n";
-    for (QByteArray &line : result.lines)
-        if (line.endsWith('\r')) line.chop(1);
-    return result;
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0 && errno == ENOENT) return {};
+    return ReadRegularFile(path, IniFile::MaxFileSize);
 }
 
+// The lines of a text, each without its LF and a CR before it. An LF at the
+// very end ends the last line; it does not start another. The lines are
+// views into the text: a pass over them copies nothing.
+class LineReader {
+public:
+    explicit LineReader(QByteArrayView text) : text_(text) {}
+
+    // False after the last line.
+    bool next()
+    {
+        if (next_ >= text_.size()) return false;
+        begin_ = next_;
+        qsizetype end = text_.indexOf('\n', begin_);
+        if (end < 0) end = text_.size();
+        next_ = end + 1;
+        if (end > begin_ && text_[end - 1] == '\r') --end;
+        line_ = text_.sliced(begin_, end - begin_);
+        return true;
+    }
+    QByteArrayView line() const { return line_; }
+    qsizetype begin() const { return begin_; }  // where the line starts in the text
+
+private:
+    QByteArrayView text_;
+    QByteArrayView line_;
+    qsizetype begin_ = 0, next_ = 0;
+};
+
 // The section name when the line opens a section.
-std::optional<QByteArray> sectionOf(const QByteArray &line)
+std::optional<QByteArrayView> sectionOf(QByteArrayView line)
 {
-    const QByteArray t = trimBlanks(line);
+    const QByteArrayView t = trimBlanks(line);
     if (!t.startsWith('[')) return std::nullopt;
     qsizetype close = t.indexOf(']');
     if (close < 0) close = t.size();
-    return trimBlanks(QByteArrayView(t).sliced(1, close - 1));
+    return trimBlanks(t.sliced(1, close - 1));
 }
 
 // The key name when the line is a "key=value" line.
-std::optional<QByteArray> keyOf(const QByteArray &line)
+std::optional<QByteArrayView> keyOf(QByteArrayView line)
 {
     const qsizetype eq = line.indexOf('=');
     if (eq < 0) return std::nullopt;
-    return trimBlanks(QByteArrayView(line).first(eq));
+    return trimBlanks(line.first(eq));
 }
 
+// Where a key is, as offsets of line starts in the text.
 struct Found {
-    qsizetype sectionLine = -1;  // line of the section header
-    qsizetype keyLine = -1;      // line of the key, -1 when absent
-    qsizetype lastLine = -1;     // last non-blank line of the section
+    qsizetype sectionLine = -1;  // the section header
+    qsizetype keyLine = -1;      // the key, -1 when absent
+    qsizetype lastLine = -1;     // the last non-blank line of the section
+    QByteArrayView key;          // the key's line, when found
 };
 
-Found find(const Lines &f, QByteArrayView section, QByteArrayView key)
+Found find(QByteArrayView text, QByteArrayView section, QByteArrayView key)
 {
     Found r;
     bool inside = false;
-    for (qsizetype i = 0; i < f.lines.size(); ++i) {
-        const QByteArray &line = f.lines[i];
+    for (LineReader lines(text); lines.next();) {
+        const QByteArrayView line = lines.line();
         if (auto s = sectionOf(line)) {
             if (inside) break;  // the first section of that name is the one that counts
             if (sameName(*s, section)) {
                 inside = true;
-                r.sectionLine = r.lastLine = i;
+                r.sectionLine = r.lastLine = lines.begin();
             }
             continue;
         }
         if (!inside) continue;
-        if (!trimBlanks(line).isEmpty()) r.lastLine = i;
+        if (!trimBlanks(line).isEmpty()) r.lastLine = lines.begin();
         if (r.keyLine < 0) {
             auto k = keyOf(line);
-            if (k && sameName(*k, key)) r.keyLine = i;
+            if (k && sameName(*k, key)) {
+                r.keyLine = lines.begin();
+                r.key = line;
+            }
         }
     }
     return r;
@@ -128,20 +141,64 @@ QByteArray cutCharacters(const QByteArray &text, int max)
 
 }  // namespace
 
+QByteArray IniValues::ReadString(const QByteArray &section, const QByteArray &key,
+                                 const QByteArray &defaultValue) const
+{
+    const Found at = find(text_, section, key);
+    if (at.keyLine < 0) return defaultValue;
+    QByteArrayView value = trimBlanks(at.key.sliced(at.key.indexOf('=') + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+        value = value.sliced(1, value.size() - 2);
+    return cutCharacters(value.toByteArray(), IniFile::MaxValueLength);
+}
+
+int32_t IniValues::ReadInteger(const QByteArray &section, const QByteArray &key, int32_t defaultValue) const
+{
+    int32_t v;
+    return IniFile::ParseInteger(ReadString(section, key, QByteArray()), &v) ? v : defaultValue;
+}
+
+bool IniValues::ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
 IniFile::IniFile(const QString &fileName) : fileName_(QFileInfo(fileName).absoluteFilePath()) {}
+
+IniValues IniFile::Read() const
+{
+    QByteArray text = readFile(fileName_);
+    if (text.startsWith(ByteOrderMark)) text.remove(0, ByteOrderMark.size());
+    return IniValues(std::move(text));
+}
+
+namespace {
+IniValues readOrEmpty(const IniFile &file)
+{
+    try {
+        return file.Read();
+    } catch (const FileError &) {
+        return IniValues();
+    }
+}
+}  // namespace
 
 QByteArray IniFile::ReadString(const QByteArray &section, const QByteArray &key,
                                const QByteArray &defaultValue) const
 {
-    const Lines f = readLines(fileName_);
-    const Found at = find(f, section, key);
-    if (at.keyLine < 0) return defaultValue;
-    const QByteArray &line = f.lines[at.keyLine];
-    QByteArray value = trimBlanks(QByteArrayView(line).sliced(line.indexOf('=') + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
-        value = value.sliced(1, value.size() - 2);
-    return cutCharacters(value, MaxValueLength);
+    return readOrEmpty(*this).ReadString(section, key, defaultValue);
+}
+
+int32_t IniFile::ReadInteger(const QByteArray &section, const QByteArray &key,
+                             int32_t defaultValue) const
+{
+    return readOrEmpty(*this).ReadInteger(section, key, defaultValue);
+}
+
+bool IniFile::ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const
+{
+    return readOrEmpty(*this).ReadBool(section, key, defaultValue);
 }
 
 bool IniFile::ParseInteger(const QByteArray &text, int32_t *value)
@@ -177,39 +234,53 @@ bool IniFile::ParseInteger(const QByteArray &text, int32_t *value)
     return true;
 }
 
-int32_t IniFile::ReadInteger(const QByteArray &section, const QByteArray &key,
-                             int32_t defaultValue) const
+namespace {
+// The file's bytes with `key` set in `section`, by the rules of the header.
+QByteArray withValue(const QByteArray &data, const IniEntry &entry)
 {
-    int32_t v;
-    return ParseInteger(ReadString(section, key, QByteArray()), &v) ? v : defaultValue;
-}
+    // A byte-order mark some editors put first is kept, never read as text.
+    const qsizetype markSize = data.startsWith(ByteOrderMark) ? ByteOrderMark.size() : 0;
+    const QByteArrayView text = QByteArrayView(data).sliced(markSize);
+    qsizetype firstEnd = text.indexOf('\n');
+    if (firstEnd < 0) firstEnd = text.size();
+    // Every line is written back with the line end of the first.
+    const QByteArrayView eol = firstEnd > 0 && text[firstEnd - 1] == '\r' ? "\r\n" : "\n";
+    const Found at = find(text, entry.section, entry.key);
+    const QByteArray keyLine = entry.key + '=' + entry.value;
 
-bool IniFile::ReadBool(const QByteArray &section, const QByteArray &key, bool defaultValue) const
-{
-    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
-}
-
-void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
-                          const QByteArray &value)
-{
-    Lines f = readLines(fileName_);
-    // Rewriting a file we could not read would lose everything else in it.
-    if (f.unreadable) throw FileError(QStringLiteral("Unable to write to %1").arg(fileName_));
-    const Found at = find(f, section, key);
-    if (at.keyLine >= 0) {
-        f.lines[at.keyLine] = *keyOf(f.lines[at.keyLine]) + '=' + value;
-    } else if (at.sectionLine >= 0) {
-        f.lines.insert(at.lastLine + 1, key + '=' + value);
-    } else {
-        f.lines.append('[' + section + ']');
-        f.lines.append(key + '=' + value);
+    QByteArray out;
+    out.reserve(data.size() + data.size() / 4 + keyLine.size() + entry.section.size() + 8);
+    out.append(data.first(markSize));
+    for (LineReader lines(text); lines.next();) {
+        if (lines.begin() == at.keyLine) {
+            out.append(*keyOf(lines.line())).append('=').append(entry.value).append(eol);
+            continue;
+        }
+        out.append(lines.line()).append(eol);
+        if (at.keyLine < 0 && lines.begin() == at.lastLine) out.append(keyLine).append(eol);
     }
+    if (at.sectionLine < 0) out.append('[').append(entry.section).append(']').append(eol).append(keyLine).append(eol);
+    return out;
+}
+}  // namespace
 
-    QByteArray out = f.mark;
-    for (const QByteArray &line : f.lines) out += line + f.eol;
+void IniFile::Write(const QList<IniEntry> &entries)
+{
+    const QString failed = QStringLiteral("Unable to write to %1").arg(fileName_);
+    QByteArray data;
+    try {
+        data = readFile(fileName_);
+    } catch (const FileError &) {
+        // Rewriting a file we could not read would lose everything else in it.
+        throw FileError(failed);
+    }
+    for (const IniEntry &entry : entries) data = withValue(data, entry);
+    if (!ReplaceFile(fileName_, data, nullptr)) throw FileError(failed);
+}
 
-    if (!ReplaceFile(fileName_, out, nullptr))
-        throw FileError(QStringLiteral("Unable to write to %1").arg(fileName_));
+void IniFile::WriteString(const QByteArray &section, const QByteArray &key, const QByteArray &value)
+{
+    Write({{section, key, value}});
 }
 
 void IniFile::WriteInteger(const QByteArray &section, const QByteArray &key, int32_t value)

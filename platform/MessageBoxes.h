@@ -16,11 +16,21 @@ public:
     virtual bool Confirm(const QString &text, QPoint topLeft) = 0;
 };
 
+// Every error and message shown also goes to standard error, for a player started from a
+// terminal or by a desktop that keeps a log.
 class QtMessageBoxes : public MessageBoxes {
 public:
     void ShowError(const QString &text, QPoint topLeft) override;
     void ShowMessage(const QString &text, QPoint topLeft) override;
     bool Confirm(const QString &text, QPoint topLeft) override;
+
+    // Once the desktop asks the player to end, nobody may be there to
+    // answer: texts go to standard error only and questions are cancelled,
+    // so that nothing holds up the close.
+    void StopAsking() { unattended_ = true; }
+
+private:
+    bool unattended_ = false;
 };
 
 class RecordingMessageBoxes : public MessageBoxes {

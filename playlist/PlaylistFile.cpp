@@ -5,22 +5,49 @@
 #include "platform/FileReplace.h"
 
 #include <QFile>
+#include <QLocale>
 
+namespace {
 
-QList<QByteArray> ParsePlaylist(const QByteArray &data)
+// Calls `line(begin, end)` for each line of a playlist's text.
+template <typename Line>
+void ForEachLine(const QByteArray &data, Line line)
 {
-    QList<QByteArray> items;
     qsizetype end = data.indexOf('\0');
     if (end < 0) end = data.size();
     const char *d = data.constData();
     qsizetype start = 0;
     for (qsizetype i = 0; i < end; ++i) {
         if (d[i] != '\r' && d[i] != '\n') continue;
-        items.append(QByteArray(d + start, i - start));
+        line(start, i);
         if (d[i] == '\r' && i + 1 < end && d[i + 1] == '\n') ++i;
         start = i + 1;
     }
-    if (start < end) items.append(QByteArray(d + start, end - start));
+    if (start < end) line(start, end);
+}
+
+qsizetype CountLines(const QByteArray &data)
+{
+    qsizetype lines = 0;
+    ForEachLine(data, [&](qsizetype, qsizetype) { ++lines; });
+    return lines;
+}
+
+QString Size(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 0);
+}
+
+}  // namespace
+
+QList<QByteArray> ParsePlaylist(const QByteArray &data)
+{
+    QList<QByteArray> items;
+    // Counted first: a list that doubles as it grows would hold two copies at once.
+    items.reserve(CountLines(data));
+    ForEachLine(data, [&](qsizetype begin, qsizetype end) {
+        items.append(QByteArray(data.constData() + begin, end - begin));
+    });
     return items;
 }
 
@@ -39,7 +66,11 @@ QByteArray FormatPlaylist(const QList<QByteArray> &items)
 
 QList<QByteArray> ReadPlaylistFile(const QByteArray &path)
 {
-    const QByteArray data = ReadRegularFile(path);
+    const QByteArray data = ReadRegularFile(path, MaxPlaylistBytes);
+    if (CountLines(data) > MaxPlaylistTracks)
+        throw FileError(QStringLiteral("Cannot read file \"%1\". It holds more than %2 tracks")
+                            .arg(QFile::decodeName(path))
+                            .arg(MaxPlaylistTracks));
     return ParsePlaylist(data);
 }
 
@@ -50,8 +81,15 @@ QList<QByteArray> ReadPlaylistFile(const QString &fileName)
 
 void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items)
 {
+    const auto refused = [&](const QString &why) {
+        return FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, why));
+    };
+    // Never a file that could not be read back.
+    if (items.size() > MaxPlaylistTracks)
+        throw refused(QStringLiteral("A playlist holds at most %1 tracks").arg(MaxPlaylistTracks));
     const QByteArray data = FormatPlaylist(items);
+    if (data.size() > MaxPlaylistBytes)
+        throw refused(QStringLiteral("A playlist file takes at most %1").arg(Size(MaxPlaylistBytes)));
     QString why;
-    if (!ReplaceFile(fileName, data, &why))
-        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, why));
+    if (!ReplaceFile(fileName, data, &why)) throw refused(why);
 }

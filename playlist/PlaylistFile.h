@@ -5,13 +5,22 @@
 #include <QList>
 #include <QString>
 
+// The most a playlist file holds, read or written: a library of a few
+// hundred thousand tracks fits several times over. Reading one costs its
+// size plus the list (about 100 bytes a track beside the paths); writing
+// one, its size. A larger file is refused at the cost of its size at most.
+inline constexpr qsizetype MaxPlaylistTracks = 2'000'000;
+inline constexpr qint64 MaxPlaylistBytes = qint64(256) << 20;
+
 // Splits at CR, LF or CR LF; a NUL ends the text; no empty last line.
 QList<QByteArray> ParsePlaylist(const QByteArray &data);
 QByteArray FormatPlaylist(const QList<QByteArray> &items);
 
-// Throws FileError when the file cannot be read. The path is taken byte for
-// byte, so a playlist whose name is not valid UTF-8 is found too.
+// Throws FileError when the file cannot be read or holds more than the
+// most above. The path is taken byte for byte, so a playlist whose name is
+// not valid UTF-8 is found too.
 QList<QByteArray> ReadPlaylistFile(const QByteArray &path);
 QList<QByteArray> ReadPlaylistFile(const QString &fileName);
-// Replaces the file atomically; throws FileError when it cannot be written.
+// Replaces the file atomically; throws FileError when it cannot be written
+// or would hold more than the most above.
 void WritePlaylistFile(const QString &fileName, const QList<QByteArray> &items);

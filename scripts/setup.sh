@@ -9,7 +9,7 @@ VELMOT_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libmpv-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth ffmpeg fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri
-  dbus-daemon playerctl openbox x11-utils imagemagick
+  dbus-daemon playerctl openbox x11-utils imagemagick xdotool
   pulseaudio pulseaudio-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
   qt6-svg-dev appstream dpkg-dev

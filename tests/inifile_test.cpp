@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +138,120 @@ TEST(IniFile, WritesKeepEveryLineTheyDoNotKnow)
               "FILE_NAME_RUN=1\n"
               "PLAY_TYPE=RANDOM\n");
     EXPECT_EQ(ini.ReadInteger("START", "VOLUME", 0), 5);
+}
+
+struct WriteCase {
+    const char *name;
+    QByteArray before;
+    QByteArray section, key, value;
+    QByteArray after;
+};
+
+class IniWrite : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(IniWrite, RewritesTheFileByTheProfileRules)
+{
+    const WriteCase &c = GetParam();
+    TestFolder folder;
+    folder.write("config.ini", c.before);
+    IniFile(folder.path("config.ini")).WriteString(c.section, c.key, c.value);
+    EXPECT_EQ(folder.read("config.ini"), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IniWrite,
+    ::testing::Values(
+        WriteCase{"no_final_line_end", "[S]\nA=1", "S", "A", "2", "[S]\nA=2\n"},
+        WriteCase{"every_line_takes_the_first_lines_end", "[S]\r\nA=1\nB=2\r\n", "S", "B", "3",
+                  "[S]\r\nA=1\r\nB=3\r\n"},
+        WriteCase{"a_cr_without_lf_ends_the_only_line", "[S]\r", "S", "A", "1", "[S]\r\nA=1\r\n"},
+        WriteCase{"new_key_before_the_blank_lines", "[S]\nA=1\n\n\n[T]\n", "S", "B", "2",
+                  "[S]\nA=1\nB=2\n\n\n[T]\n"},
+        WriteCase{"key_spelling_kept_blanks_dropped", "[s]\n  Key = 1\n", "S", "KEY", "2", "[s]\nKey=2\n"},
+        WriteCase{"only_the_first_of_two_sections", "[S]\nA=1\n[S]\nA=1\n", "S", "A", "2",
+                  "[S]\nA=2\n[S]\nA=1\n"},
+        WriteCase{"empty_file", "", "S", "A", "1", "[S]\nA=1\n"},
+        WriteCase{"only_a_byte_order_mark", "\xEF\xBB\xBF", "S", "A", "1", "\xEF\xBB\xBF[S]\nA=1\n"},
+        WriteCase{"blank_lines_only", "\n\n", "S", "A", "1", "\n\n[S]\nA=1\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(IniFile, SeveralKeysInOneWriteEndAsOneWriteOfEachWould)
+{
+    const QByteArray before = "; notes\r\n[START]\r\nvolume=3\r\n\r\n[OTHER]\r\nX=1\r\n";
+    const QList<IniEntry> entries = {
+        {"START", "VOLUME", "5"}, {"START", "NEW", "a"},  {"OPTIONS", "PLAY_TYPE", "RANDOM"},
+        {"OTHER", "X", "2"},      {"OPTIONS", "B", "1"}, {"START", "VOLUME", "6"},
+    };
+    TestFolder one, each;
+    one.write("config.ini", before);
+    each.write("config.ini", before);
+    IniFile(one.path("config.ini")).Write(entries);
+    IniFile eachFile(each.path("config.ini"));
+    for (const IniEntry &e : entries) eachFile.WriteString(e.section, e.key, e.value);
+    EXPECT_EQ(one.read("config.ini"), each.read("config.ini"));
+    EXPECT_EQ(one.read("config.ini"),
+              "; notes\r\n[START]\r\nvolume=6\r\nNEW=a\r\n\r\n[OTHER]\r\nX=2\r\n"
+              "[OPTIONS]\r\nPLAY_TYPE=RANDOM\r\nB=1\r\n");
+}
+
+TEST(IniFile, AReadPassReadsTheFileOnceForAllItsKeys)
+{
+    TestFolder folder;
+    folder.write("config.ini", "[S]\nA=1\nB=two\n");
+    IniFile ini(folder.path("config.ini"));
+    const IniValues pass = ini.Read();
+    folder.write("config.ini", "[S]\nA=9\n");
+    EXPECT_EQ(pass.ReadInteger("S", "A", 0), 1) << "the values of the text read";
+    EXPECT_EQ(pass.ReadString("S", "B", "-"), "two");
+    EXPECT_EQ(ini.Read().ReadInteger("S", "A", 0), 9) << "a new pass reads the file again";
+}
+
+// A settings file is small: one larger than the limit is refused before a
+// byte of it is read, the same way as a file that cannot be read, and is
+// never rewritten.
+TEST(IniFile, AFileLargerThanTheLimitIsRefusedAndNeverRewritten)
+{
+    TestFolder folder;
+    const QByteArray head = "[START]\nVOLUME=6\n";
+    const QByteArray atLimit = head + QByteArray(IniFile::MaxFileSize - head.size() - 5, ';') + "\nK=1\n";
+    ASSERT_EQ(atLimit.size(), IniFile::MaxFileSize);
+    folder.write("config.ini", atLimit);
+    IniFile ini(folder.path("config.ini"));
+    EXPECT_EQ(ini.Read().ReadInteger("START", "K", 0), 1) << "a file at the limit is read whole";
+
+    const QByteArray larger = atLimit + ";";
+    folder.write("config.ini", larger);
+    try {
+        ini.Read();
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Cannot read file \"" + folder.path("config.ini") + "\". It is larger than 1 MiB");
+    }
+    EXPECT_EQ(ini.ReadInteger("START", "VOLUME", 4), 4) << "a one-key read gives the default";
+    try {
+        ini.WriteInteger("START", "VOLUME", 1);
+        FAIL() << "the write did not fail";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Unable to write to " + folder.path("config.ini"));
+    }
+    EXPECT_EQ(folder.read("config.ini"), larger);
+}
+
+TEST(IniFile, AFifoIsRefusedNotWaitedOn)
+{
+    TestFolder folder;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.path("config.ini")).constData(), 0600), 0);
+    IniFile ini(folder.path("config.ini"));
+    try {
+        ini.Read();
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_TRUE(e.text().endsWith("It is not a regular file")) << e.text().toStdString();
+    }
+    EXPECT_THROW(ini.WriteInteger("START", "VOLUME", 1), FileError);
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(folder.path("config.ini")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "still the FIFO";
 }
 
 TEST(IniFile, WindowsLineEndsStayWindowsLineEnds)

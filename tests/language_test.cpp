@@ -72,6 +72,58 @@ TEST(Language, AFileThatCannotBeOpenedLeavesTheTexts)
     EXPECT_EQ(s.Texts[5], "kept");
 }
 
+// A file that is no language file is refused whole, naming the file and
+// the line, and the texts stay as they were.
+TEST(Language, AFileThatIsNoTextIsRefusedAndLeavesTheTexts)
+{
+    QByteArray junk;
+    quint32 x = 12345;
+    for (int i = 0; i < 65536; ++i) junk += char((x = x * 1103515245 + 12345) >> 16);
+    struct Case {
+        const char *what;
+        QByteArray file;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"binary junk", junk, "is not UTF-8 text"},
+        {"a first line without end", QByteArray(100000, 'a'), "Line 1 is longer than 1024 bytes"},
+        {"a line one byte too long", "ok\n" + QByteArray(1025, 'a') + "\r\n", "Line 2 is longer than 1024 bytes"},
+        {"the last line one byte too long", Lines(34, "\n") + QByteArray(1025, 'a'), "Line 35 is longer than 1024 bytes"},
+        {"bytes that are not UTF-8", Lines(3, "\n") + "\xFF\xFE\n", "Line 4 is not UTF-8 text"},
+        {"a NUL", Lines(34, "\n") + QByteArray("a\0b", 3), "Line 35 is not UTF-8 text"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerState s;
+        TestFolder folder;
+        folder.write("res/lang1.txt", c.file);
+        s.AppDir = folder.dir();
+        s.Texts.fill("kept");
+        try {
+            LoadLanguage(s);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError &e) {
+            EXPECT_TRUE(e.text().startsWith("Cannot read file \"" + folder.path("res/lang1.txt") + "\". "))
+                << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith(QLatin1String(c.why))) << e.text().toStdString();
+        }
+        for (const QString &text : s.Texts) EXPECT_EQ(text, "kept");
+    }
+}
+
+TEST(Language, LinesOfTheLongestLengthAreRead)
+{
+    const QByteArray longest(MaxLanguageLineBytes, 'a');
+    for (const QByteArray &file : {longest + "\r\n" + longest, "x\n" + longest}) {
+        PlayerState s;
+        TestFolder folder;
+        folder.write("res/lang1.txt", file);
+        s.AppDir = folder.dir();
+        LoadLanguage(s);
+        EXPECT_EQ(s.Texts[1].size(), MaxLanguageLineBytes);
+    }
+}
+
 TEST(Language, ShippedFilesServeEveryLine)
 {
     for (const char *name : {"lang1.txt", "lang2.txt"}) {

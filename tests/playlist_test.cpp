@@ -57,6 +57,43 @@ TEST(PlaylistWriter, ReplacesTheFileAndReportsWhatItCannotWrite)
     EXPECT_THROW(ReadPlaylistFile(folder.path("missing.velmot")), FileError);
 }
 
+// The most a playlist holds is what is read and what is written, so the
+// player never writes a file it would refuse to read.
+TEST(PlaylistFile, ReadsAndWritesAtMostTheMostTracksAndBytes)
+{
+    TestFolder folder;
+    const QString name = folder.path("list.velmot");
+    folder.write("list.velmot", QByteArray(MaxPlaylistTracks, '\n'));
+    EXPECT_EQ(ReadPlaylistFile(name).size(), MaxPlaylistTracks) << "empty lines are tracks too";
+
+    folder.write("list.velmot", QByteArray(MaxPlaylistTracks, '\n') + "/one/more.mp3");
+    try {
+        ReadPlaylistFile(name);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Cannot read file \"" + name + "\". It holds more than 2000000 tracks");
+    }
+
+    // Refused by its size before a byte is read: a sparse file costs nothing here.
+    QFile large(name);
+    ASSERT_TRUE(large.resize(MaxPlaylistBytes + 1));
+    try {
+        ReadPlaylistFile(name);
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Cannot read file \"" + name + "\". It is larger than 256 MiB");
+    }
+
+    folder.write("list.velmot", "old\r\n");
+    try {
+        WritePlaylistFile(name, QList<QByteArray>(MaxPlaylistTracks + 1));
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.text(), "Cannot create file \"" + name + "\". A playlist holds at most 2000000 tracks");
+    }
+    EXPECT_EQ(folder.read("list.velmot"), "old\r\n") << "left as it was";
+}
+
 TEST(PathNames, DisplayNameAndFileExtension)
 {
     struct Case {

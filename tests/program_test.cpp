@@ -1,7 +1,7 @@
 // The real program, copied with its res/ to a fresh folder, started on the
 // display and ended the way a desktop ends it.
 #include "MediaFiles.h"
-#include "TestFolder.h"
+#include "ProgramCopy.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -16,22 +16,15 @@ protected:
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY"))
             << "needs a display: run it through scripts/test, which starts Xvfb";
-        const QString build = QStringLiteral(VELMOT_BINARY_DIR);
-        ASSERT_TRUE(QFile::copy(build + "/velmot", folder.path("velmot")));
-        QFile::setPermissions(folder.path("velmot"), QFile::ReadOwner | QFile::ExeOwner);
-        for (const QString &name : QDir(build + "/res").entryList(QDir::Files))
-            QFile::copy(build + "/res/" + name, folder.path("res/" + name));
     }
 
     // Starts the program from another folder, lets it come up, and sends `signal`.
     int runAndSignal(int signal, const QStringList &args = {})
     {
         QProcess process;
-        process.setWorkingDirectory(QDir::rootPath());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        process.setProcessEnvironment(env);
-        process.start(folder.path("velmot"), args);
+        folder.prepare(process);
+        process.setArguments(args);
+        process.start();
         if (!process.waitForStarted(5000)) return -100;
         process.waitForFinished(1500);  // comes up, or ends at once on a start-up error
         QElapsedTimer answered;
@@ -84,7 +77,7 @@ protected:
         return found;
     }
 
-    TestFolder folder;
+    ProgramCopy folder;
     QByteArray output;
     qint64 endedAfterMs = 0;  // from the signal to the program's end
 };

@@ -1,5 +1,7 @@
 #include "PlayerFixture.h"
 
+#include <functional>
+
 namespace {
 
 // What a first run leaves behind: every key, in the order they were first written.
@@ -155,6 +157,51 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         player.mainWindow->close();
         player.Shutdown();
         EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=" + QByteArray::number(run)));
+    }
+}
+
+// A settings file that is there but cannot be read is said at the start,
+// the run uses the defaults, and the file is never written, not even when it
+// can be read by the close: this run's values are not the file's.
+TEST(Settings, ASettingsFileThatCannotBeReadIsReportedAndNeverOverwritten)
+{
+    struct Case {
+        const char *what;
+        std::function<void(TestFolder &)> make;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"larger than the limit",
+         [](TestFolder &folder) {
+             folder.write("config.ini", "[START]\nVOLUME=6\n" + QByteArray(1 << 20, ';'));
+         },
+         "It is larger than 1 MiB"},
+        {"a folder", [](TestFolder &folder) { QDir().mkpath(folder.path("config.ini")); },
+         "It is not a regular file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFixture f;
+        c.make(f.folder);
+        f.folder.write("playlist.velmot", "/music/a.mp3\r\n");
+        ASSERT_TRUE(f.start());
+        const QString name = f.folder.path("config.ini");
+        ASSERT_EQ(f.boxes.Errors.size(), 1) << f.boxes.Errors.join('\n').toStdString();
+        EXPECT_EQ(f.boxes.Errors[0], "Cannot read file \"" + name + "\". " + c.why +
+                                         ". velmot starts with its default settings and leaves the file as it is.");
+        EXPECT_EQ(f.state().VolumeLevel, 4);
+        EXPECT_EQ(f.state().Tracks, QList<QByteArray>{"/music/a.mp3"}) << "the playlist loads all the same";
+
+        // The user mends the file while the player runs.
+        QDir(name).removeRecursively();
+        f.folder.write("config.ini", "[START]\nVOLUME=6\n");
+        AddTrack(*f.player, "/music/b.mp3");
+        f.stop();
+        ASSERT_EQ(f.boxes.Errors.size(), 2);
+        EXPECT_EQ(f.boxes.Errors[1], "Cannot replace file \"" + name + "\": it could not be read when velmot started.");
+        EXPECT_EQ(f.folder.read("config.ini"), "[START]\nVOLUME=6\n");
+        EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/a.mp3\r\n/music/b.mp3\r\n");
+        EXPECT_FALSE(f.player->mainWindow) << "the shutdown completed";
     }
 }
 

@@ -1,5 +1,6 @@
 // Reading the skins at start-up and switching them while the player runs.
 #include "app/ErrorReport.h"
+#include "mainwindow/Bitmaps.h"
 #include "platform/BmpCheck.h"
 #include "FrameFixture.h"
 
@@ -159,8 +160,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadSkin,
                                            BadSkinCase{"one_byte_short", ShippedSkin().chopped(1),
                                                        "shorter than its image header says"},
                                            BadSkinCase{"declares_100000_square", Declaring(100000, 100000, 24),
-                                                       "shorter than its image header says"}),
+                                                       "shorter than its image header says"},
+                                           // 16000 x 16000 at 8 bits is within what the toolkit decodes.
+                                           BadSkinCase{"run_length_coded_declares_16000_square",
+                                                       Declaring(16000, 16000, 8, 40, 1, 40),
+                                                       "Its header declares 16000 x 16000 pixels; an image has "
+                                                       "at most 2048 x 2048"},
+                                           BadSkinCase{"run_length_coded_declares_100000_square",
+                                                       Declaring(100000, 100000, 8, 40, 1, 40), "Cannot read"},
+                                           BadSkinCase{"whole_and_one_pixel_too_wide", Declaring(2049, 1, 1, 260),
+                                                       "Its header declares 2049 x 1 pixels"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Skin, AnImageOfTheLargestSizeIsRead)
+{
+    TestFolder folder;
+    folder.write("res/large.bmp", Declaring(MaxImageSide, MaxImageSide, 1, MaxImageSide / 8 * MaxImageSide));
+    EXPECT_EQ(ReadImage(folder.path("res/large.bmp"), 0, 0).size(), QSize(MaxImageSide, MaxImageSide));
+}
 
 TEST(Skin, ASmallerSkinReadsBlackOutsideIt)
 {
