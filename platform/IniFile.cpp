@@ -126,6 +126,17 @@ QByteArray cutCharacters(const QByteArray &text, int max)
     return text;
 }
 
+// A value as a line holds it so that ReadString gives it back as it is: one
+// with blanks (or a CR) at an end, or in a pair of quotes, goes in quotes.
+QByteArray storedValue(const QByteArray &value)
+{
+    const bool looseEnds = !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                                                value.back() == '\r');
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return looseEnds || quoted ? '"' + value + '"' : value;
+}
+
 }  // namespace
 
 IniFile::IniFile(const QString &fileName) : fileName_(QFileInfo(fileName).absoluteFilePath()) {}
@@ -196,13 +207,14 @@ void IniFile::WriteString(const QByteArray &section, const QByteArray &key,
     // Rewriting a file we could not read would lose everything else in it.
     if (f.unreadable) throw FileError(QStringLiteral("Unable to write to %1").arg(fileName_));
     const Found at = find(f, section, key);
+    const QByteArray stored = storedValue(value);
     if (at.keyLine >= 0) {
-        f.lines[at.keyLine] = *keyOf(f.lines[at.keyLine]) + '=' + value;
+        f.lines[at.keyLine] = *keyOf(f.lines[at.keyLine]) + '=' + stored;
     } else if (at.sectionLine >= 0) {
-        f.lines.insert(at.lastLine + 1, key + '=' + value);
+        f.lines.insert(at.lastLine + 1, key + '=' + stored);
     } else {
         f.lines.append('[' + section + ']');
-        f.lines.append(key + '=' + value);
+        f.lines.append(key + '=' + stored);
     }
 
     QByteArray out = f.mark;
