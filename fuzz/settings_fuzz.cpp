@@ -35,7 +35,10 @@ QByteArray Upper(QByteArray text)
 }
 
 // The file's lines as a profile reader sees them: after a UTF-8 mark, split
-// at LF, one CR before it dropped, no empty line after the last LF.
+// at LF, no empty line after the last LF. Every line is written back with the
+// line end of the file's first line, so the CRs before an LF count as the
+// line end here: a line that ends in CR CR LF in a file of LF lines comes
+// back ending in CR LF.
 QList<QByteArray> LinesOf(QByteArray data)
 {
     if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
@@ -43,7 +46,7 @@ QList<QByteArray> LinesOf(QByteArray data)
     QList<QByteArray> lines = data.split('\n');
     if (data.endsWith('\n')) lines.removeLast();
     for (QByteArray &line : lines)
-        if (line.endsWith('\r')) line.chop(1);
+        while (line.endsWith('\r')) line.chop(1);
     return lines;
 }
 
