@@ -37,7 +37,8 @@ void ReadMainSettings(PlayerState &state)
     state.MainVisibleSetting = ini.ReadInteger(Start, "MAIN_WINDOW_VISIBLE", 0);
     state.LaunchCount = ini.ReadInteger(Start, "START_VELMOT", 0);
     state.VolumeLevel = ini.ReadInteger(Start, "VOLUME", 4);
-    state.LaunchCount += 1;
+    // A counter at its largest stays there rather than turn negative.
+    if (state.LaunchCount < INT32_MAX) state.LaunchCount += 1;
     state.MainLeft = ini.ReadInteger(Start, "LEFT_MAIN_WINDOW", 100);
     state.MainTop = ini.ReadInteger(Start, "TOP_MAIN_WINDOW", 100);
 

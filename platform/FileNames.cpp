@@ -12,16 +12,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+// The system reads a name up to its first NUL: a name with one in it would
+// stand for another file. No file has such a name.
+bool CanName(const QByteArray &path)
+{
+    return !path.isEmpty() && !path.contains('\0');
+}
+}  // namespace
+
 bool IsExistingFile(const QByteArray &path)
 {
     struct stat info;
-    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
+    return CanName(path) && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 bool IsSpecialFile(const QByteArray &path)
 {
     struct stat info;
-    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode) &&
+    return CanName(path) && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode) &&
            !S_ISREG(info.st_mode);
 }
 
@@ -32,7 +41,8 @@ QByteArray ReadRegularFile(const QByteArray &path, qint64 maxBytes)
         return FileError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, why));
     };
     // QFile would decode the name first; open() takes the bytes as they are.
-    const int handle = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    errno = ENOENT;
+    const int handle = CanName(path) ? ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
     if (handle < 0)
         throw FileError(QStringLiteral("Cannot open file \"%1\". %2")
                             .arg(shown, QString::fromLocal8Bit(std::strerror(errno))));

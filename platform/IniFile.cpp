@@ -139,6 +139,17 @@ QByteArray cutCharacters(const QByteArray &text, int max)
     return text;
 }
 
+// A value as a line holds it so that ReadString gives it back as it is: one
+// with blanks (or a CR) at an end, or in a pair of quotes, goes in quotes.
+QByteArray storedValue(const QByteArray &value)
+{
+    const bool looseEnds = !value.isEmpty() && (isBlank(value.front()) || isBlank(value.back()) ||
+                                                value.back() == '\r');
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    return looseEnds || quoted ? '"' + value + '"' : value;
+}
+
 }  // namespace
 
 QByteArray IniValues::ReadString(const QByteArray &section, const QByteArray &key,
@@ -246,14 +257,15 @@ QByteArray withValue(const QByteArray &data, const IniEntry &entry)
     // Every line is written back with the line end of the first.
     const QByteArrayView eol = firstEnd > 0 && text[firstEnd - 1] == '\r' ? "\r\n" : "\n";
     const Found at = find(text, entry.section, entry.key);
-    const QByteArray keyLine = entry.key + '=' + entry.value;
+    const QByteArray stored = storedValue(entry.value);
+    const QByteArray keyLine = entry.key + '=' + stored;
 
     QByteArray out;
     out.reserve(data.size() + data.size() / 4 + keyLine.size() + entry.section.size() + 8);
     out.append(data.first(markSize));
     for (LineReader lines(text); lines.next();) {
         if (lines.begin() == at.keyLine) {
-            out.append(*keyOf(lines.line())).append('=').append(entry.value).append(eol);
+            out.append(*keyOf(lines.line())).append('=').append(stored).append(eol);
             continue;
         }
         out.append(lines.line()).append(eol);

@@ -32,7 +32,8 @@ velmot_install_missing() {
   apt-get install -y -q "${missing[@]}" </dev/null
 }
 
+# velmot_build [CMAKE OPTIONS…]: configures and builds in $VELMOT_BUILD.
 velmot_build() {
-  cmake -S "$VELMOT_ROOT" -B "$VELMOT_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$VELMOT_ROOT" -B "$VELMOT_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$VELMOT_BUILD" -j "$(nproc)"
 }

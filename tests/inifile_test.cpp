@@ -95,6 +95,30 @@ TEST(IniFile, LongStringsAreCutAt2047CharactersNeverInsideOne)
     EXPECT_EQ(QString::fromUtf8(cut).size(), 2047);
 }
 
+TEST(IniFile, EveryValueReadsBackAsItWasWritten)
+{
+    // Blanks or a CR at an end, or a pair of quotes around it, would be taken
+    // off on reading: such a value is written in quotes.
+    const QByteArray values[] = {"plain", "", " a ", "a\t", "\ta", "'a'", "\"a b\"", "\"", "'",
+                                 "'a\"", "a\r", "\"'a'\"", "x = y"};
+    for (const char *eol : {"\n", "\r\n"}) {
+        TestFolder folder;
+        folder.write("config.ini", QByteArray("[S]") + eol + "K=old" + eol);
+        IniFile ini(folder.path("config.ini"));
+        for (const QByteArray &value : values) {
+            ini.WriteString("S", "K", value);
+            ini.WriteString("S", "NEW", value);
+            EXPECT_EQ(ini.ReadString("S", "K", "-"), value) << value.toPercentEncoding().toStdString();
+            EXPECT_EQ(ini.ReadString("S", "NEW", "-"), value) << value.toPercentEncoding().toStdString();
+        }
+    }
+    TestFolder folder;
+    IniFile ini(folder.path("config.ini"));
+    ini.WriteString("S", "Q", "'a'");
+    ini.WriteString("S", "P", "a b");
+    EXPECT_EQ(folder.read("config.ini"), "[S]\nQ=\"'a'\"\nP=a b\n") << "only what needs quotes has them";
+}
+
 TEST(IniFile, BoolIsAnIntegerWithItsDefault)
 {
     TestFolder folder;

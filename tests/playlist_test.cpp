@@ -1,4 +1,5 @@
 #include "app/Errors.h"
+#include "platform/FileNames.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
@@ -137,6 +138,21 @@ TEST(PathNames, AShownNameIsABoundedPrefixCutAtACharacter)
         {"20 MB of folders before the name", QByteArray(20 << 20, '/') + "end.mp3", "end.mp3"},
     };
     for (const Case &c : cases) EXPECT_EQ(ShownNameView(c.path).toByteArray(), c.shown) << c.what;
+}
+
+TEST(FileNames, ANameWithANulInItNamesNoFile)
+{
+    // The system would read such a name only up to the NUL: another file.
+    TestFolder folder;
+    folder.write("a.mp3", "x");
+    const QByteArray file = QFile::encodeName(folder.path("a.mp3"));
+    ASSERT_TRUE(IsExistingFile(file));
+    for (const QByteArray &name : {file + '\0', file + QByteArray("\0x", 2), QByteArray("\0", 1)}) {
+        EXPECT_FALSE(IsExistingFile(name));
+        EXPECT_FALSE(IsSpecialFile(name));
+        EXPECT_THROW(ReadRegularFile(name), FileError);
+    }
+    EXPECT_EQ(ReadRegularFile(file), "x");
 }
 
 TEST(PathNames, ParseExtensions)

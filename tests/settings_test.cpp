@@ -1,4 +1,6 @@
 #include "PlayerFixture.h"
+#include "app/Settings.h"
+#include "platform/IniFile.h"
 
 #include <functional>
 
@@ -110,6 +112,48 @@ TEST(Settings, ValuesAreReadInTheirFormsAndWrittenBackInOurs)
         EXPECT_TRUE(file.contains(line)) << line << "\nin\n" << file.toStdString();
     EXPECT_EQ(file.count("volume="), 1) << "the key keeps its one line, whatever its case";
     EXPECT_EQ(file.count("VOLUME="), 0);
+}
+
+// Files on which a value came back otherwise after velmot wrote it back.
+TEST(Settings, WhatIsReadIsWrittenBackSoThatItReadsTheSame)
+{
+    struct Case {
+        const char *what;
+        QByteArray file;
+        QByteArray PlayerState::*field;
+    };
+    const Case cases[] = {
+        {"a quoted value in quotes", "[START]\nPLAY_TYPE=x\n[OPTIONS]\nPLAY_TYPE=\"'a'\"\n", &PlayerState::PlayType},
+        {"blanks inside quotes", "[OPTIONS]\nPLAY_TYPE=\" a \"\n", &PlayerState::PlayType},
+        {"a CR before the line end", "[START]\nPLAYLIST_WINDOW_STATE=ws\r\r\n", &PlayerState::PlaylistState},
+        {"a quoted filter", "[START]\nEXT_OPEN_VELMOT='*.mp3;'\n", &PlayerState::ExtensionFilter},
+    };
+    for (const Case &c : cases) {
+        TestFolder folder;
+        folder.write("config.ini", c.file);
+        const auto read = [&](PlayerState &s) {
+            s.Ini = std::make_unique<IniFile>(folder.path("config.ini"));
+            ReadMainSettings(s);
+            ReadPlaylistWindowSettings(s, QPoint(100, 100));
+        };
+        PlayerState first, second;
+        read(first);
+        WriteRemainingSettings(first, {QPoint(1, 2), QPoint(3, 4), first.PlaylistState});
+        read(second);
+        EXPECT_EQ(second.*c.field, first.*c.field) << c.what << "\n" << folder.read("config.ini").toStdString();
+    }
+}
+
+TEST(Settings, TheLaunchCounterStopsAtItsLargestValue)
+{
+    TestFolder folder;
+    folder.write("config.ini", "[START]\nSTART_VELMOT=2147483647\n");
+    PlayerState s;
+    s.Ini = std::make_unique<IniFile>(folder.path("config.ini"));
+    ReadMainSettings(s);
+    EXPECT_EQ(s.LaunchCount, INT32_MAX);
+    WriteRemainingSettings(s, {QPoint(1, 2), QPoint(3, 4), "WSNORMAL"});
+    EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=2147483647\n"));
 }
 
 TEST(Settings, StateNamesAndVisibilityComeFromTheLiveWindows)
