@@ -150,9 +150,9 @@ TEST(FileNames, ANameWithANulInItNamesNoFile)
     for (const QByteArray &name : {file + '\0', file + QByteArray("\0x", 2), QByteArray("\0", 1)}) {
         EXPECT_FALSE(IsExistingFile(name));
         EXPECT_FALSE(IsSpecialFile(name));
-        EXPECT_THROW(ReadRegularFile(name), FileError);
+        EXPECT_THROW(ReadRegularFile(name, 100), FileError);
     }
-    EXPECT_EQ(ReadRegularFile(file), "x");
+    EXPECT_EQ(ReadRegularFile(file, 100), "x");
 }
 
 TEST(PathNames, ParseExtensions)
