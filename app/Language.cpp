@@ -55,12 +55,20 @@ namespace {
 void StepLanguage(Player &player, int step)
 {
     PlayerState &s = player.State;
+    const int32_t before = s.LanguageIndex;
     s.LanguageIndex += step;
     // Only the end a step runs past wraps: a number from the settings file
     // outside 1 to LanguageCount is stepped as it is.
     if (step < 0 && s.LanguageIndex < 1) s.LanguageIndex = s.LanguageCount;
     if (step > 0 && s.LanguageIndex > s.LanguageCount) s.LanguageIndex = 1;
-    LoadLanguage(s);
+    // A language that cannot be read is not taken: its number, saved at the
+    // end, would stop the next start.
+    try {
+        LoadLanguage(s);
+    } catch (...) {
+        s.LanguageIndex = before;
+        throw;
+    }
     ApplyLanguageCaptions(player);
 }
 }  // namespace

@@ -187,17 +187,24 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"beyond_count_right", 5, 2, true, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(Language, AFailedChangeKeepsTheOldTextsAndTheNewNumber)
+// The refused number is not kept: saved at the end, it would stop the next start.
+TEST(Language, AFailedChangeKeepsTheOldTextsAndTheOldNumber)
 {
     PlayerFixture f;
     f.folder.write("config.ini", "[OPTIONS]\nLANGUAGE_MAX=3\nLANGUAGE=2\n");
     ASSERT_TRUE(f.start());
     EXPECT_THROW(SelectNextLanguage(*f.player), FileError);
-    EXPECT_EQ(f.state().LanguageIndex, 3);
+    EXPECT_EQ(f.state().LanguageIndex, 2);
     EXPECT_EQ(f.state().Texts[16], "Wiedergabeliste");
     EXPECT_EQ(f.playlistWindow().windowTitle(), "Wiedergabeliste");
     f.stop();
-    EXPECT_TRUE(f.folder.read("config.ini").contains("LANGUAGE=3\n"));
+    EXPECT_TRUE(f.folder.read("config.ini").contains("LANGUAGE=2\n"));
+    // And the player starts again in the language it had.
+    PlayerFixture again;
+    again.folder.write("config.ini", f.folder.read("config.ini"));
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.state().Texts[16], "Wiedergabeliste");
+    again.stop();
 }
 
 }  // namespace
