@@ -1,11 +1,15 @@
-// Language files: any bytes give the 35 texts, each line as it is written in
-// the file (decoded from UTF-8), lines beyond the file empty.
+// Language files: any bytes either give the 35 texts, each line as it is
+// written in the file (decoded from UTF-8), lines beyond the file empty; or,
+// when one of those lines is too long, not UTF-8 or holds a NUL, are refused
+// with the texts left as they were.
 #include "FuzzSupport.h"
 
+#include "app/Errors.h"
 #include "app/Language.h"
 #include "app/Player.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 // The language file's code also re-captions the windows, which this target
 // does not link; the reader never calls it.
@@ -18,9 +22,15 @@ namespace {
 
 // The texts, found independently of the reader: a line ends at LF, one CR
 // before the LF is part of the line end, a lone CR is text.
-InterfaceTexts Expected(const QByteArray &data)
-{
+struct Reading {
     InterfaceTexts texts;
+    bool refused = false;
+};
+
+Reading Expected(const QByteArray &data)
+{
+    Reading reading;
+    InterfaceTexts &texts = reading.texts;
     qsizetype start = 0;
     for (QString &text : texts) {
         if (start >= data.size()) break;
@@ -34,9 +44,11 @@ InterfaceTexts Expected(const QByteArray &data)
             if (line.endsWith('\r')) line.chop(1);
             start = end + 1;
         }
-        text = QString::fromUtf8(line);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(line);
+        if (line.size() > MaxLanguageLineBytes || utf8.hasError() || line.contains('\0')) reading.refused = true;
     }
-    return texts;
+    return reading;
 }
 
 }  // namespace
@@ -50,10 +62,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     PlayerState state;
     state.AppDir = fuzz::ScratchFolder();
     state.LanguageIndex = 1;
+    state.Texts[0] = QStringLiteral("before");
     fuzz::WriteBytes(LanguageFileName(state, 1), input);
-    LoadLanguage(state);
+    bool refused = false;
+    try {
+        LoadLanguage(state);
+    } catch (const FileError &) {
+        refused = true;
+    }
 
-    const InterfaceTexts expected = Expected(input);
+    const Reading reading = Expected(input);
+    FUZZ_CHECK(refused == reading.refused, "the file was %s", refused ? "refused" : "taken");
+    if (refused) {
+        FUZZ_CHECK(state.Texts[0] == QStringLiteral("before"), "a refused file changed the texts");
+        return 0;
+    }
+    const InterfaceTexts &expected = reading.texts;
     for (int i = 0; i < TextCount; ++i)
         FUZZ_CHECK(state.Texts[size_t(i)] == expected[size_t(i)], "line %d reads as \"%s\", not \"%s\"", i + 1,
                    state.Texts[size_t(i)].toStdString().c_str(), expected[size_t(i)].toStdString().c_str());
