@@ -216,7 +216,7 @@ bool MprisService::Connect()
     if (!bus_.isConnected() || !bus_.interface()) return false;
     if (!bus_.registerObject(QString::fromLatin1(ObjectPath), this)) return false;
     // Another player of ours in this session (another settings folder) has
-    // the name: the specification's name of an instance of its own.
+    // the name: MPRIS's form of a name for one more instance.
     const QStringList names = {QString::fromLatin1(BusName),
                                QStringLiteral("%1.instance%2").arg(QLatin1String(BusName)).arg(::getpid())};
     for (const QString &name : names) {

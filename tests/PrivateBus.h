@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 #include <gtest/gtest.h>
 
 class PrivateBus {
@@ -36,3 +37,21 @@ private:
     QString address_;
     QStringList names_;
 };
+
+// playerctl for the player named `player` on the bus at `address`: its output
+// and, in `errors` when given, what it wrote to standard error, both trimmed.
+// Events are handled while it runs, so a player in this process can answer.
+inline QString Playerctl(const QString &address, const QString &player, const QStringList &args,
+                         QString *errors = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DBUS_SESSION_BUS_ADDRESS", address);
+    process.setProcessEnvironment(env);
+    process.start("playerctl", QStringList{"--player=" + player} + args);
+    if (!process.waitForStarted(5000)) return QStringLiteral("<playerctl did not start>");
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
+        return QStringLiteral("<playerctl did not end>");
+    if (errors) *errors = QString::fromUtf8(process.readAllStandardError()).trimmed();
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}

@@ -73,19 +73,7 @@ protected:
     void tick() { f.mainWindow().MediaTick(); }
 
     // playerctl on the test's bus; its output, trimmed.
-    QString playerctl(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-        process.setProcessEnvironment(env);
-        process.start("playerctl", QStringList{"--player=velmot"} + args);
-        if (!process.waitForStarted(5000)) return QStringLiteral("<playerctl did not start>");
-        if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
-            return QStringLiteral("<playerctl did not end>");
-        lastError = QString::fromUtf8(process.readAllStandardError()).trimmed();
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    QString playerctl(const QStringList &args) { return Playerctl(bus.address(), "velmot", args, &lastError); }
 
     // One call to the player's object; the reply's arguments.
     QDBusMessage call(const QString &interface, const QString &method, const QVariantList &args = {})

@@ -126,16 +126,7 @@ protected:
     }
 
     // playerctl on the test's bus; its output, trimmed.
-    QString playerctl(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
-        process.setProcessEnvironment(env);
-        process.start("playerctl", QStringList{"--player=velmot"} + args);
-        if (!process.waitForFinished(10000)) return QStringLiteral("<playerctl did not end>");
-        return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    }
+    QString playerctl(const QStringList &args) { return Playerctl(bus.address(), "velmot", args); }
 
     QTemporaryDir dir;
     PrivateBus bus;
