@@ -55,8 +55,7 @@ struct BenchPlayer {
     {
         player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power, urls});
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
-        player->mainWindow->frameTimer.stop();
-        player->mainWindow->mediaTimer.stop();
+        player->mainWindow->tickTimer.stop();
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/MouseCommands.h"
 #include "platform/IniFile.h"
+#include "platform/MediaEngine.h"
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
 #include "system/SleepTimer.h"
@@ -31,14 +32,11 @@ MainWindow::MainWindow(Player &player)
     setMouseTracking(true);
     // The keys reach the window once it is clicked or activated.
     setFocusPolicy(Qt::StrongFocus);
-    frameTimer.setInterval(30);
-    mediaTimer.setInterval(100);
-    connect(&frameTimer, &QTimer::timeout, this, &MainWindow::FrameTick);
-    connect(&mediaTimer, &QTimer::timeout, this, &MainWindow::MediaTick);
+    tickTimer.setInterval(FrameTickMs);
+    connect(&tickTimer, &QTimer::timeout, this, &MainWindow::Tick);
 
-    // Both timers run from here on; ticks arrive once events are processed.
-    frameTimer.start();
-    mediaTimer.start();
+    // The ticks run from here on; they arrive once events are processed.
+    tickTimer.start();
 
     const auto seed = std::chrono::high_resolution_clock::now().time_since_epoch().count();
     State.Rng.seed(static_cast<std::mt19937::result_type>(seed));
@@ -70,6 +68,18 @@ MainWindow::MainWindow(Player &player)
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::Tick()
+{
+    if (State.Graph) State.Graph->TakeEvents();
+    mediaDueMs_ -= FrameTickMs;
+    if (mediaDueMs_ <= FrameTickMs / 2) {
+        mediaDueMs_ += MediaTickMs;
+        // First, so the frame shows what the media tick found.
+        MediaTick();
+    }
+    FrameTick();
+}
+
 void MainWindow::FrameTick()
 {
     State.ScrollTicks += 1;
@@ -89,8 +99,7 @@ void MainWindow::MediaTick()
 
 void MainWindow::StopTimers()
 {
-    frameTimer.stop();
-    mediaTimer.stop();
+    tickTimer.stop();
 }
 
 void MainWindow::ApplyStartupVisibility()

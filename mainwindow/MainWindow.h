@@ -35,6 +35,9 @@ public:
     void RequestClose();
     bool IsClosed() const { return closed_; }
 
+    // One wake-up of the tick timer: the frame tick, after the media tick
+    // when one is due.
+    void Tick();
     // One frame tick and one media tick.
     void FrameTick();
     void MediaTick();
@@ -70,8 +73,13 @@ public:
     // The pointer moved over the client area; the next frame draws the hover looks.
     void PointerMoved(int x, int y);
 
-    QTimer frameTimer;  // 30 ms: the frame tick
-    QTimer mediaTimer;  // 100 ms: the media tick
+    static constexpr int FrameTickMs = 30;
+    static constexpr int MediaTickMs = 100;
+    // Wakes the player every FrameTickMs for the frame tick. The media tick
+    // rides on the frame tick nearest to each MediaTickMs of ticks (90 or
+    // 120 ms apart, 100 on average), so the player wakes 33 times a second
+    // instead of 43: on a quiet desktop the wake-ups are nearly all it costs.
+    QTimer tickTimer;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -109,6 +117,7 @@ private:
 
     Player &player_;
     PlayerState &State;
+    int mediaDueMs_ = MediaTickMs;  // of frame ticks until the next media tick
     // FrameBitmap's canvas keeps its drawing settings (face, text colour,
     // source mode) for the whole run, so a tick only draws.
     QPainter Canvas;

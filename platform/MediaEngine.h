@@ -33,6 +33,11 @@ public:
     virtual int32_t AttachVideo(QWidget *panel) = 0;
     // The picture's rectangle within the panel.
     virtual void SetVideoRect(const QRect &rect) = 0;
+    // The player calls this on each of its ticks: what the engine heard since
+    // comes in then, with no wake-up of its own. Without ticks (a stopped
+    // timer, a test that drives the engine alone) the engine takes it in as
+    // it comes.
+    virtual void TakeEvents() {}
 };
 
 class MediaEngineFactory {

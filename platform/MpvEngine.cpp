@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 
@@ -69,6 +70,17 @@ void SpareDescriptorZero()
     if (fd > 0) ::close(fd);
 }
 
+// The player ticks every 30 ms; when none came for longer, the ticks have
+// stopped, and events are taken as they come.
+constexpr int64_t TicksComeWithinMs = 60;
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 bool IsStream(const QByteArray &path)
 {
     const QByteArray lower = path.left(5).toLower();
@@ -109,12 +121,17 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
     mpv_observe_property(core(), TimePosProp, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(core(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(core(), PauseProp, "pause", MPV_FORMAT_FLAG);
-    // mpv calls back from its own threads: only a flag and a queued call happen there.
+    // mpv calls back from its own threads: only flags and a queued call happen
+    // there. While the player's ticks come, the next one takes the events: a
+    // playing file reports its position some fifteen times a second, and
+    // waking the player for each cost more than all else it does meanwhile.
     mpv_set_wakeup_callback(
         core(),
         [](void *self) {
             auto *engine = static_cast<MpvEngine *>(self);
-            if (!engine->eventsQueued_.exchange(true))
+            engine->eventsQueued_ = true;
+            if (SteadyMs() - engine->lastTakeMs_.load() <= TicksComeWithinMs) return;
+            if (!engine->drainPosted_.exchange(true))
                 QMetaObject::invokeMethod(engine, [engine] { engine->DrainEvents(); }, Qt::QueuedConnection);
         },
         this);
@@ -226,8 +243,15 @@ void MpvEngine::Handle(const mpv_event &event)
     }
 }
 
+void MpvEngine::TakeEvents()
+{
+    lastTakeMs_ = SteadyMs();
+    if (eventsQueued_) DrainEvents();
+}
+
 void MpvEngine::DrainEvents()
 {
+    drainPosted_ = false;
     eventsQueued_ = false;
     for (;;) {
         const mpv_event *event = mpv_wait_event(core(), 0);
@@ -298,8 +322,15 @@ bool MpvEngine::AtEnd() const
     return eof_ && (seekedToEnd_ || paused_ || eofClock_.hasExpired(DrainLimitMs));
 }
 
+double MpvEngine::Duration()
+{
+    if (eventsQueued_) DrainEvents();
+    return duration_;
+}
+
 double MpvEngine::Position()
 {
+    if (eventsQueued_) DrainEvents();
     if (AtEnd()) return duration_;
     // A duration can be an estimate that the playing time overtakes: only the
     // end itself counts as the end.

@@ -77,7 +77,7 @@ public:
     int32_t Run() override { return SetFlag("pause", false); }
     int32_t Pause() override { return SetFlag("pause", true); }
     int32_t Stop() override;
-    double Duration() override { return duration_; }
+    double Duration() override;
     double Position() override;
     int32_t SetPosition(double seconds) override;
     int32_t SetVolume(int32_t hundredthsDb) override;
@@ -92,6 +92,7 @@ private:
     void Command(std::initializer_list<const char *> args);
     void Handle(const mpv_event &event);
     void DrainEvents();
+    void TakeEvents() override;
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
     void ListenForFrames();
@@ -110,7 +111,11 @@ private:
     QRect videoRect_;
     bool native_ = false;  // mpv draws into the panel's native window
 
+    // Set from mpv's threads: events wait in the core's queue; a drain is
+    // posted to this thread; when the last tick took them (ms, steady clock).
     std::atomic<bool> eventsQueued_{false};
+    std::atomic<bool> drainPosted_{false};
+    std::atomic<int64_t> lastTakeMs_{0};
     std::atomic<bool> frameQueued_{false};
 
     // Filled from mpv's events on this thread only.

@@ -49,8 +49,7 @@ struct PlayerFixture {
     void startStill()
     {
         ASSERT_TRUE(start()) << boxes.Errors.join('\n').toStdString();
-        mainWindow().frameTimer.stop();
-        mainWindow().mediaTimer.stop();
+        mainWindow().tickTimer.stop();
     }
     // Closes the main window and destroys the windows, as the end of the program does.
     void stop()

@@ -130,18 +130,20 @@ protected:
         f.state().PlayState = PlaybackState::Stopped;
         PlayCurrent(*f.player);
     }
-    // Lets the engine's events arrive for a while, with a media tick every 100 ms.
+    // Lets the engine's events arrive for a while, with the player's ticks
+    // every 30 ms (which take the engine's events in) or with none (the
+    // engine takes them in by itself).
     void RunFor(int ms, bool ticks = true)
     {
         QElapsedTimer clock;
         clock.start();
-        qint64 nextTick = 100;
+        qint64 nextTick = 30;
         while (clock.elapsed() < ms) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
             if (ticks && clock.elapsed() >= nextTick) {
-                f.mainWindow().MediaTick();
-                nextTick += 100;
+                f.mainWindow().Tick();
+                nextTick += 30;
             }
         }
     }
@@ -350,13 +352,13 @@ TEST_F(Engine, ATrackIsOverOnlyOnceItsSoundHasPlayed)
     playing.start();
     QElapsedTimer clock;
     clock.start();
-    qint64 nextTick = 100;
+    qint64 nextTick = 30;
     while (f.state().PlayState == PlaybackState::Playing && clock.elapsed() < 4000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
         if (clock.elapsed() >= nextTick) {
-            f.mainWindow().MediaTick();
-            nextTick += 100;
+            f.mainWindow().Tick();
+            nextTick += 30;
         }
     }
     ASSERT_EQ(f.state().PlayState, PlaybackState::Stopped) << "the end was never seen";
@@ -424,7 +426,11 @@ TEST_F(Engine, APictureFollowsASound)
     ASSERT_TRUE(f.videoWindow().isVisible());
     auto *panel = qobject_cast<VideoPanel *>(f.videoWindow().videoPanel);
     ASSERT_NE(panel, nullptr);
-    RunFor(300, false);
+    // The first picture of a run waits for mpv's choice of output.
+    QElapsedTimer clock;
+    clock.start();
+    do RunFor(100, false);
+    while (EngineProperty("time-pos") <= 0.1 && clock.elapsed() < 5000);
     EXPECT_TRUE(panel->HasFrame());
     EXPECT_GT(EngineProperty("time-pos"), 0.1) << "the video plays";
 }

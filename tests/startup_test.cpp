@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -18,10 +20,8 @@ TEST(Startup, WindowsComeUpWhereAndHowTheSettingsSay)
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(main.pos(), QPoint(100, 100));
     EXPECT_EQ(main.windowTitle(), "velmot");
-    EXPECT_TRUE(main.frameTimer.isActive());
-    EXPECT_EQ(main.frameTimer.interval(), 30);
-    EXPECT_TRUE(main.mediaTimer.isActive());
-    EXPECT_EQ(main.mediaTimer.interval(), 100);
+    EXPECT_TRUE(main.tickTimer.isActive());
+    EXPECT_EQ(main.tickTimer.interval(), 30);
 
     PlaylistWindow &play = f.playlistWindow();
     EXPECT_FALSE(play.isVisible());
@@ -153,6 +153,28 @@ TEST(Startup, TheCloseRunsOnce)
     f.mainWindow().close();  // a second request changes nothing
     EXPECT_EQ(f.folder.read("playlist.velmot"), QByteArray());
     f.player->Shutdown();
+}
+
+TEST(Startup, TheMediaTickComesOnTheFrameTickNearestToEachTenthOfASecond)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    MainWindow &main = f.mainWindow();
+    main.tickTimer.stop();
+    std::vector<int> at;  // ms of frame ticks at each media tick
+    int now = 0;
+    f.player->AfterMediaTick = [&] { at.push_back(now); };
+    for (int tick = 1; tick <= 100; ++tick) {
+        now = tick * 30;
+        main.Tick();
+    }
+    // 3 s of frame ticks: 30 media ticks, each within half a frame tick of
+    // its tenth of a second.
+    ASSERT_EQ(at.size(), 30u);
+    for (size_t i = 0; i < at.size(); ++i) {
+        const int due = int(i + 1) * 100;
+        EXPECT_LE(std::abs(at[i] - due), 15) << "media tick " << i << " at " << at[i] << " ms";
+    }
 }
 
 TEST(Startup, EachFrameTickCountsForTheNameScroller)

@@ -83,8 +83,7 @@ int main(int argc, char **argv)
         return 1;
     }
     MainWindow &window = *player.mainWindow;
-    window.frameTimer.stop();
-    window.mediaTimer.stop();
+    window.tickTimer.stop();
     PlayerState &s = player.State;
 
     const auto frame = [&](int screen, int x, int y) {
