@@ -1,5 +1,6 @@
 #include "mainwindow/MainWindow.h"
 
+#include "app/ErrorReport.h"
 #include "app/Language.h"
 #include "app/Player.h"
 #include "app/Settings.h"
@@ -70,14 +71,18 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::Tick()
 {
-    if (State.Graph) State.Graph->TakeEvents();
-    mediaDueMs_ -= FrameTickMs;
-    if (mediaDueMs_ <= FrameTickMs / 2) {
-        mediaDueMs_ += MediaTickMs;
-        // First, so the frame shows what the media tick found.
-        MediaTick();
-    }
-    FrameTick();
+    // An error is reported here, before it could pass through the toolkit's
+    // frames, which are not built to be unwound.
+    Guarded([this] {
+        if (State.Graph) State.Graph->TakeEvents();
+        mediaDueMs_ -= FrameTickMs;
+        if (mediaDueMs_ <= FrameTickMs / 2) {
+            mediaDueMs_ += MediaTickMs;
+            // First, so the frame shows what the media tick found.
+            MediaTick();
+        }
+        FrameTick();
+    });
 }
 
 void MainWindow::FrameTick()
@@ -132,12 +137,12 @@ void MainWindow::mousePressEvent(QMouseEvent *event)
 {
     // A double click's second press comes here too: the toolkit's double-click
     // handler passes it on as a press, and it acts again.
-    MouseDown(player_, event->button());
+    Guarded([&] { MouseDown(player_, event->button()); });
 }
 
 void MainWindow::keyPressEvent(QKeyEvent *event)
 {
-    KeyDown(player_, event->key(), event->modifiers());
+    Guarded([&] { KeyDown(player_, event->key(), event->modifiers()); });
 }
 
 void MainWindow::PointerMoved(int x, int y)

@@ -157,14 +157,14 @@ void VideoWindow::HidePointer(bool hidden)
 
 void VideoWindow::keyPressEvent(QKeyEvent *event)
 {
-    KeyDown(event->key());
+    Guarded([&] { KeyDown(event->key()); });
 }
 
 bool VideoWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == videoPanel && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        PictureDoubleClicked();
+        Guarded([&] { PictureDoubleClicked(); });
         return true;
     }
     return QWidget::eventFilter(watched, event);
