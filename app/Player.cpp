@@ -5,6 +5,7 @@
 #include "mainwindow/MainWindow.h"
 #include "playback/PlaybackControl.h"
 #include "platform/IniFile.h"
+#include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/DefaultPlaylist.h"
 #include "playlist/PlaylistWindow.h"
@@ -104,6 +105,7 @@ void Player::Shutdown()
     }
     State.Ini.reset();
     ReleaseMedia(State);
+    Engines.ReleaseKept();
     videoWindow.reset();
     playlistWindow.reset();
     mainWindow.reset();
@@ -239,6 +241,8 @@ VelmotApplication::VelmotApplication(int &argc, char **argv) : QApplication(argc
 
 bool VelmotApplication::notify(QObject *receiver, QEvent *event)
 {
+    // The last resort: velmot's own handlers report their errors before they
+    // reach the toolkit, whose frames are not built to be unwound.
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {

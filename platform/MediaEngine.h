@@ -45,4 +45,7 @@ public:
     virtual ~MediaEngineFactory() = default;
     // A new engine, or null with the failure code in *result.
     virtual std::unique_ptr<MediaEngine> Create(int32_t *result) = 0;
+    // Ends what the factory keeps for the next engine, before the windows
+    // its pictures went to are destroyed.
+    virtual void ReleaseKept() {}
 };

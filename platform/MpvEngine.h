@@ -145,6 +145,9 @@ public:
 
     // An engine on the core kept from the last one, else on a new core.
     std::unique_ptr<MediaEngine> Create(int32_t *result) override;
+    // mpv draws into the video panel's window: a core that outlived the
+    // window would draw into one that is gone.
+    void ReleaseKept() override { kept_.reset(); }
 
     // The GL context the engines render in, made on the first call; null
     // where there is no OpenGL. Only used where mpv cannot draw into a window itself.

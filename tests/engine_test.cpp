@@ -95,6 +95,7 @@ public:
         ++Created;
         return engines_.Create(result);
     }
+    void ReleaseKept() override { engines_.ReleaseKept(); }
     int Created = 0;
 
 private:
@@ -241,9 +242,10 @@ TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
     EXPECT_LT(f.state().Position, f.state().Duration);
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
 
-    // Paused, the position stays and the track is not over.
+    // Paused, the position stays and the track is not over. mpv pauses a
+    // moment after it was asked, and its last position comes after that.
     PausePlayback(*f.player);
-    RunFor(150);
+    RunFor(300);
     const double paused = f.state().Position;
     RunFor(400);
     EXPECT_NEAR(f.state().Position, paused, 0.02);
