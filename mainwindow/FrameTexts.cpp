@@ -4,7 +4,6 @@
 #include "playlist/PathNames.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -75,8 +74,13 @@ QString TimeText(double positionDays, double durationDays)
         *part++ = int(ms / 60000 % 60);
         *part++ = int(ms / 1000 % 60);
     }
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%02d:%02d:%02d/%02d:%02d:%02d", parts[0], parts[1], parts[2],
-                                parts[3], parts[4], parts[5]);
-    return QString::fromLatin1(text, n);
+    // "hh:mm:ss/hh:mm:ss", written out by hand: formatting it through printf
+    // took a third of an idle frame tick.
+    QChar text[17];
+    for (int i = 0; i < 6; ++i) {
+        text[i * 3] = QChar(u'0' + parts[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
+        if (i < 5) text[i * 3 + 2] = i == 2 ? u'/' : u':';
+    }
+    return QString(text, 17);
 }
