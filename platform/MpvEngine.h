@@ -83,6 +83,7 @@ public:
     int32_t SetVolume(int32_t hundredthsDb) override;
     int32_t AttachVideo(QWidget *panel) override;
     void SetVideoRect(const QRect &rect) override;
+    void TakeEvents() override;
 
     // The core, for reading what it reports (tests, diagnostics).
     mpv_handle *Core() const { return core_->handle.get(); }
@@ -92,7 +93,6 @@ private:
     void Command(std::initializer_list<const char *> args);
     void Handle(const mpv_event &event);
     void DrainEvents();
-    void TakeEvents() override;
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
     void ListenForFrames();
