@@ -236,7 +236,15 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
         if (c.exact && at >= 0) EXPECT_TRUE(shown.mid(at + error.size()).startsWith('\n')) << shown.toStdString();
         EXPECT_EQ(run.status, c.status) << shown.toStdString();
 
-        const qint64 bound = baseline + Slack + qint64(c.bytesPerFileByte * double(size));
+        // AddressSanitizer's red zones and shadow memory come on top of what
+        // the player itself holds.
+#ifdef __SANITIZE_ADDRESS__
+        constexpr double SanitizerAllowance = 1.25;
+#else
+        constexpr double SanitizerAllowance = 1.0;
+#endif
+        const qint64 bound =
+            qint64(SanitizerAllowance * double(baseline + Slack + qint64(c.bytesPerFileByte * double(size))));
         std::printf("%s (%.1f MiB): peak memory %.1f MiB, bound %.1f MiB\n", c.what, double(size) / MiB,
                     double(run.peakMemory) / MiB, double(bound) / MiB);
         EXPECT_GT(run.peakMemory, 0);
