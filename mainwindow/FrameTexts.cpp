@@ -63,7 +63,7 @@ QString ShownName(PlayerState &state)
     return name;
 }
 
-QString TimeText(double positionDays, double durationDays)
+void WriteTimeText(double positionDays, double durationDays, QChar (&text)[TimeTextLength])
 {
     constexpr long long MsPerDay = 86400000;
     int parts[6];
@@ -76,11 +76,16 @@ QString TimeText(double positionDays, double durationDays)
     }
     // "hh:mm:ss/hh:mm:ss", written out by hand: formatting it through printf
     // took a third of an idle frame tick.
-    QChar text[17];
     for (int i = 0; i < 6; ++i) {
         text[i * 3] = QChar(u'0' + parts[i] / 10);
         text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
         if (i < 5) text[i * 3 + 2] = i == 2 ? u'/' : u':';
     }
-    return QString(text, 17);
+}
+
+QString TimeText(double positionDays, double durationDays)
+{
+    QChar text[TimeTextLength];
+    WriteTimeText(positionDays, durationDays, text);
+    return QString(text, TimeTextLength);
 }

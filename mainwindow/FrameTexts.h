@@ -15,3 +15,7 @@ QString ShownName(PlayerState &state);
 
 // Both values are fractions of a day; whole days are dropped.
 QString TimeText(double positionDays, double durationDays);
+
+inline constexpr int TimeTextLength = 17;  // "hh:mm:ss/hh:mm:ss"
+// The same text into `out`, for a caller that keeps it without a string.
+void WriteTimeText(double positionDays, double durationDays, QChar (&out)[TimeTextLength]);

@@ -90,25 +90,25 @@ protected:
 
 private:
     // One drawing step of a frame, as composed from the state: what it draws
-    // and the pixels it may touch. Two equal steps draw the same pixels.
+    // and the pixels it may touch. Two equal steps draw the same pixels, as
+    // long as the images they copy from keep their contents (the frame
+    // compares those once, not step by step).
     struct DrawStep {
         enum class Kind : uint8_t { Copy, Outline, Text } kind = Kind::Copy;
         QRect bounds;
-        qint64 imageKey = 0;             // the source image's contents
-        const QImage *image = nullptr;
         QPoint from;                     // where a copy comes from
+        const QImage *image = nullptr;
         const Piece *piece = nullptr;    // a text's piece: its shaped words
-        QString words;
+        quint32 wordsSerial = 0;         // which words the piece shaped last
         QRgb color = 0;
         bool operator==(const DrawStep &o) const
         {
-            return kind == o.kind && bounds == o.bounds && imageKey == o.imageKey && image == o.image &&
-                   from == o.from && piece == o.piece && color == o.color &&
-                   words == o.words;
+            return kind == o.kind && bounds == o.bounds && from == o.from && image == o.image &&
+                   piece == o.piece && wordsSerial == o.wordsSerial && color == o.color;
         }
     };
     void ComposePieces(std::span<const Piece> pieces, std::vector<DrawStep> &steps);
-    void AddWords(std::vector<DrawStep> &steps, const Piece &piece, const QString &words, QRgb color);
+    void AddWords(std::vector<DrawStep> &steps, const Piece &piece, QStringView words, QRgb color);
     // Draws the screen's pieces where they differ from the frame drawn last;
     // returns the rectangle drawn again (empty when the frame is the same).
     QRect DrawPieces(std::span<const Piece> pieces);
@@ -127,6 +127,7 @@ private:
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
     struct ShapedWords {
         QString words;
+        quint32 serial = 0;  // counts the changes of words
         QList<QGlyphRun> runs;
         qreal ascent = 0;
         QRectF ink;  // the glyphs' boxes, from the line's top-left corner
@@ -134,6 +135,8 @@ private:
     QHash<const Piece *, ShapedWords> shapedWords_;  // each text piece's words, shaped
     std::vector<DrawStep> drawnSteps_, composedSteps_;  // the frame on the canvas, and the next one
     bool drawnValid_ = false;  // the canvas holds exactly drawnSteps_
+    // The contents of the skin and menu images the drawn steps copied from.
+    qint64 drawnSkinKey_ = 0, drawnMenuKey_ = 0;
     QImage sentFrame_;    // the frame as last handed to the display
     bool closed_ = false;
 };

@@ -83,8 +83,11 @@ QRect MainWindow::DrawPieces(std::span<const Piece> pieces)
 {
     ComposePieces(pieces, composedSteps_);
     const QRect whole(0, 0, FrameWidth, FrameHeight);
+    // New contents in an image (another skin) change every copy from it.
+    const qint64 skinKey = State.SkinBitmap.cacheKey(), menuKey = State.MenuBitmap.cacheKey();
     QRect changed;
-    if (!drawnValid_ || composedSteps_.size() != drawnSteps_.size()) {
+    if (!drawnValid_ || composedSteps_.size() != drawnSteps_.size() || skinKey != drawnSkinKey_ ||
+        menuKey != drawnMenuKey_) {
         changed = whole;
     } else {
         for (size_t i = 0; i < composedSteps_.size(); ++i)
@@ -94,6 +97,8 @@ QRect MainWindow::DrawPieces(std::span<const Piece> pieces)
     }
     std::swap(composedSteps_, drawnSteps_);
     drawnValid_ = true;
+    drawnSkinKey_ = skinKey;
+    drawnMenuKey_ = menuKey;
     if (changed.isEmpty()) return {};
     if (changed != whole) Canvas.setClipRect(changed);
     for (const DrawStep &step : drawnSteps_)
@@ -140,7 +145,6 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
             DrawStep step;
             step.bounds = QRect(at.x, at.y, p.w, p.h);
             step.image = &image;
-            step.imageKey = image.cacheKey();
             step.from = QPoint(from.x, from.y);
             steps.push_back(std::move(step));
         };
@@ -172,9 +176,13 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
             case Words::Name:
                 AddWords(steps, p, ShownName(State), textColor);
                 break;
-            case Words::Time:
-                AddWords(steps, p, TimeText(State.PositionDays, State.DurationDays), textColor);
+            case Words::Time: {
+                // Written in place: an idle frame allocates nothing.
+                QChar time[TimeTextLength];
+                WriteTimeText(State.PositionDays, State.DurationDays, time);
+                AddWords(steps, p, QStringView(time, TimeTextLength), textColor);
                 break;
+            }
             case Words::Extension:
                 // An empty list (a filter without extensions) shows nothing.
                 if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
@@ -191,20 +199,21 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
     }
 }
 
-void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, const QString &words, QRgb color)
+void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, QStringView words, QRgb color)
 {
     // Shaping a text costs more than the rest of a frame: each piece keeps its
     // words' glyphs, and shapes them again only when the words change.
     ShapedWords &shaped = shapedWords_[&p];
-    if (shaped.words != words) {
-        shaped.words = words;
-        QTextLayout layout(words, Canvas.font());
+    if (QStringView(shaped.words) != words) {
+        shaped.words = words.toString();
+        shaped.serial += 1;
+        QTextLayout layout(shaped.words, Canvas.font());
         layout.beginLayout();
         QTextLine line = layout.createLine();
         layout.endLayout();
         shaped.ascent = line.isValid() ? line.ascent() : 0;
         shaped.runs = layout.glyphRuns();
-            shaped.ink = QRectF();
+        shaped.ink = QRectF();
         for (const QGlyphRun &run : shaped.runs) shaped.ink |= run.boundingRect();
     }
     DrawStep step;
@@ -216,7 +225,7 @@ void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, const QS
     if (p.words == Words::Name) bounds &= NameArea;
     step.bounds = bounds;
     step.piece = &p;
-    step.words = words;
+    step.wordsSerial = shaped.serial;
     step.color = color;
     steps.push_back(std::move(step));
 }

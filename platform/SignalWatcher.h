@@ -3,7 +3,7 @@
 // thread, so that the desktop asking the player to end runs its normal close.
 #include <QObject>
 
-class QSocketNotifier;
+#include <thread>
 
 class SignalWatcher : public QObject {
     Q_OBJECT
@@ -15,5 +15,8 @@ Q_SIGNALS:
     void endRequested(int signalNumber);
 
 private:
-    QSocketNotifier *notifier_ = nullptr;
+    void Watch();
+    // Waits for the signal handler's bytes, so that the user-interface thread
+    // has no descriptor of its own to poll on every tick.
+    std::thread waiter_;
 };
