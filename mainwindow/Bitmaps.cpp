@@ -123,7 +123,10 @@ void MainWindow::SetTextColor(const QColor &color)
         Canvas.setPen(blackPen_);
         return;
     }
-    if (textPen_.color() != color) textPen_ = QPen(color, 1);
+    if (textPen_.color() != color) {
+        textPen_ = QPen(color, 1);
+        textRgb_ = color.rgb();
+    }
     Canvas.setPen(textPen_);
 }
 
@@ -131,6 +134,8 @@ void MainWindow::PresentFrame(QRect area)
 {
     // Composing a frame costs microseconds; sending it to the display is what
     // costs. Only the rectangle that differs from the frame last sent goes.
+    // An unchanged frame, the idle case, returns first.
+    if (area.isEmpty()) return;
     const QImage &frame = State.FrameBitmap;
     if (sentFrame_.size() != frame.size()) {
         sentFrame_ = frame.copy();

@@ -122,6 +122,7 @@ private:
     // source mode) for the whole run, so a tick only draws.
     QPainter Canvas;
     QPen textPen_{QColor(), 1};
+    QRgb textRgb_ = qRgb(0, 0, 0);  // textPen_'s colour, as the frame's steps hold it
     QPen blackPen_{Qt::black, 1};
     QPainter SlideCanvas;
     int textAscent_ = 0;  // from a text's top-left corner down to its baseline
@@ -131,8 +132,13 @@ private:
         QList<QGlyphRun> runs;
         qreal ascent = 0;
         QRectF ink;  // the glyphs' boxes, from the line's top-left corner
+        QRect bounds;  // the pixels they may touch, placed at the piece
+        int boundsAscent = -1;  // the text ascent the bounds were placed with
     };
-    QHash<const Piece *, ShapedWords> shapedWords_;  // each text piece's words, shaped
+    // Each text piece's words, shaped; a handful, looked up on every tick.
+    std::vector<const Piece *> shapedPieces_;
+    std::vector<ShapedWords> shapedWords_;
+    ShapedWords &ShapedFor(const Piece *piece);
     std::vector<DrawStep> drawnSteps_, composedSteps_;  // the frame on the canvas, and the next one
     bool drawnValid_ = false;  // the canvas holds exactly drawnSteps_
     // The contents of the skin and menu images the drawn steps copied from.

@@ -121,7 +121,7 @@ void MainWindow::DrawStepAt(const DrawStep &step, const QRect &area)
         break;
     case DrawStep::Kind::Text: {
         SetTextColor(QColor(step.color));
-        const ShapedWords &shaped = shapedWords_[step.piece];
+        const ShapedWords &shaped = ShapedFor(step.piece);
         const bool clipped = step.piece->words == Words::Name;
         if (clipped) Canvas.setClipRect(NameArea & area);
         // The runs are placed from the line's top, which lies one ascent above the baseline.
@@ -136,7 +136,7 @@ void MainWindow::DrawStepAt(const DrawStep &step, const QRect &area)
 void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawStep> &steps)
 {
     steps.clear();
-    const QRgb textColor = textPen_.color().rgb();
+    const QRgb textColor = textRgb_;
     for (const Piece &p : pieces) {
         const bool hovered = p.hover.Contains(State.MouseX, State.MouseY);
         if (!isDrawn(p, State, hovered)) continue;
@@ -199,11 +199,19 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
     }
 }
 
+MainWindow::ShapedWords &MainWindow::ShapedFor(const Piece *piece)
+{
+    for (size_t i = 0; i < shapedPieces_.size(); ++i)
+        if (shapedPieces_[i] == piece) return shapedWords_[i];
+    shapedPieces_.push_back(piece);
+    return shapedWords_.emplace_back();
+}
+
 void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, QStringView words, QRgb color)
 {
     // Shaping a text costs more than the rest of a frame: each piece keeps its
     // words' glyphs, and shapes them again only when the words change.
-    ShapedWords &shaped = shapedWords_[&p];
+    ShapedWords &shaped = ShapedFor(&p);
     if (QStringView(shaped.words) != words) {
         shaped.words = words.toString();
         shaped.serial += 1;
@@ -215,17 +223,22 @@ void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, QStringV
         shaped.runs = layout.glyphRuns();
         shaped.ink = QRectF();
         for (const QGlyphRun &run : shaped.runs) shaped.ink |= run.boundingRect();
+        shaped.boundsAscent = -1;
+    }
+    if (shaped.boundsAscent != textAscent_) {
+        // The pixels the glyphs may touch: their boxes, a pixel more for smoothing.
+        QRect bounds;
+        if (!shaped.ink.isEmpty())
+            bounds = shaped.ink.translated(p.at.x, p.at.y + textAscent_ - shaped.ascent).toAlignedRect().adjusted(-1, -1, 1, 1);
+        if (p.words == Words::Name) bounds &= NameArea;
+        shaped.bounds = bounds;
+        shaped.boundsAscent = textAscent_;
     }
     DrawStep step;
     step.kind = DrawStep::Kind::Text;
-    // The pixels the glyphs may touch: their boxes, a pixel more for smoothing.
-    QRect bounds;
-    if (!shaped.ink.isEmpty())
-        bounds = shaped.ink.translated(p.at.x, p.at.y + textAscent_ - shaped.ascent).toAlignedRect().adjusted(-1, -1, 1, 1);
-    if (p.words == Words::Name) bounds &= NameArea;
-    step.bounds = bounds;
+    step.bounds = shaped.bounds;
     step.piece = &p;
     step.wordsSerial = shaped.serial;
     step.color = color;
-    steps.push_back(std::move(step));
+    steps.push_back(step);
 }
