@@ -33,13 +33,3 @@ QString ErrorText(const std::exception &error)
     return QString::fromLocal8Bit(error.what());
 }
 
-bool Guarded(const std::function<void()> &step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception &e) {
-        ReportError(ErrorText(e));
-    }
-    return false;
-}

@@ -18,4 +18,15 @@ void SetErrorSink(std::function<void(const QString &)> sink);
 void ReportError(const QString &text);
 
 // Runs `step`; an error it throws is reported. True when it ran through.
-bool Guarded(const std::function<void()> &step);
+// Written out at each caller: the frame tick runs it 33 times a second.
+template <class Step>
+bool Guarded(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception &e) {
+        ReportError(ErrorText(e));
+    }
+    return false;
+}
