@@ -9,10 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "mainwindow/FrameTexts.h"
-
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -141,10 +138,6 @@ private:
     std::vector<const Piece *> shapedPieces_;
     std::vector<ShapedWords> shapedWords_;
     ShapedWords &ShapedFor(const Piece *piece);
-    // The time text as last written, and the two times it was written for
-    // (none yet: NaN equals nothing).
-    QChar timeText_[TimeTextLength];
-    double timeTextDays_[2] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()};
     std::vector<DrawStep> drawnSteps_, composedSteps_;  // the frame on the canvas, and the next one
     bool drawnValid_ = false;  // the canvas holds exactly drawnSteps_
     // The contents of the skin and menu images the drawn steps copied from.

@@ -30,16 +30,6 @@ bool looksLit(const Piece &p, const PlayerState &s, bool hovered)
     return false;
 }
 
-// Compared here rather than in the library: on an idle tick this is most
-// of what the texts cost.
-bool sameWords(QStringView a, QStringView b)
-{
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i]) return false;
-    return true;
-}
-
 bool isDrawn(const Piece &p, const PlayerState &s, bool hovered)
 {
     switch (p.drawn) {
@@ -186,16 +176,13 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
             case Words::Name:
                 AddWords(steps, p, ShownName(State), textColor);
                 break;
-            case Words::Time:
-                // Written again only when the times change: an idle frame
-                // neither allocates nor rounds.
-                if (!(timeTextDays_[0] == State.PositionDays && timeTextDays_[1] == State.DurationDays)) {
-                    timeTextDays_[0] = State.PositionDays;
-                    timeTextDays_[1] = State.DurationDays;
-                    WriteTimeText(State.PositionDays, State.DurationDays, timeText_);
-                }
-                AddWords(steps, p, QStringView(timeText_, TimeTextLength), textColor);
+            case Words::Time: {
+                // Written in place: an idle frame allocates nothing.
+                QChar time[TimeTextLength];
+                WriteTimeText(State.PositionDays, State.DurationDays, time);
+                AddWords(steps, p, QStringView(time, TimeTextLength), textColor);
                 break;
+            }
             case Words::Extension:
                 // An empty list (a filter without extensions) shows nothing.
                 if (State.AssocIndex >= 0 && State.AssocIndex < State.Extensions.size())
@@ -225,7 +212,7 @@ void MainWindow::AddWords(std::vector<DrawStep> &steps, const Piece &p, QStringV
     // Shaping a text costs more than the rest of a frame: each piece keeps its
     // words' glyphs, and shapes them again only when the words change.
     ShapedWords &shaped = ShapedFor(&p);
-    if (!sameWords(shaped.words, words)) {
+    if (QStringView(shaped.words) != words) {
         shaped.words = words.toString();
         shaped.serial += 1;
         QTextLayout layout(shaped.words, Canvas.font());

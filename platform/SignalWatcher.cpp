@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <system_error>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -34,8 +35,13 @@ SignalWatcher::SignalWatcher(QObject *parent) : QObject(parent)
     sigemptyset(&blocked);
     for (int number : Watched) sigaddset(&blocked, number);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    waiter_ = std::thread([this] { Watch(); });
+    try {
+        waiter_ = std::thread([this] { Watch(); });
+    } catch (const std::system_error &) {
+        // No thread to hear them: the signals keep their default, ending the program.
+    }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!waiter_.joinable()) return;
 
     struct sigaction action = {};
     action.sa_handler = onSignal;
