@@ -1,6 +1,6 @@
 #include "app/ErrorReport.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 
 #include <cstdio>
 

@@ -1,7 +1,8 @@
 #include "app/Language.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Player.h"
+#include "app/StepChoice.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -55,20 +56,7 @@ namespace {
 void StepLanguage(Player &player, int step)
 {
     PlayerState &s = player.State;
-    const int32_t before = s.LanguageIndex;
-    s.LanguageIndex += step;
-    // Only the end a step runs past wraps: a number from the settings file
-    // outside 1 to LanguageCount is stepped as it is.
-    if (step < 0 && s.LanguageIndex < 1) s.LanguageIndex = s.LanguageCount;
-    if (step > 0 && s.LanguageIndex > s.LanguageCount) s.LanguageIndex = 1;
-    // A language that cannot be read is not taken: its number, saved at the
-    // end, would stop the next start.
-    try {
-        LoadLanguage(s);
-    } catch (...) {
-        s.LanguageIndex = before;
-        throw;
-    }
+    StepChoice(s.LanguageIndex, s.LanguageCount, step, [&] { LoadLanguage(s); });
     ApplyLanguageCaptions(player);
 }
 }  // namespace

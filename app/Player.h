@@ -1,12 +1,14 @@
 #pragma once
-// The program: the state, the services of the desktop and the three windows,
-// made in the order the start needs and let go in the order the end needs.
+// The player: its state, the services of the desktop it is given, and its
+// heartbeat. What it needs of its windows it asks through PlayerWindows,
+// whose calls the composition root (DesktopPlayer) fills in; every command
+// of the program has the form void(Player &).
+#include "app/Heartbeat.h"
 #include "app/PlayerState.h"
 #include "app/PlayerWindows.h"
 
-#include <QApplication>
 #include <QString>
-#include <memory>
+#include <functional>
 
 class Clock;
 class MediaEngineFactory;
@@ -16,9 +18,6 @@ class PowerControl;
 class ScreenSaver;
 class UrlOpener;
 class UserDialogs;
-class MainWindow;
-class PlaylistWindow;
-class VideoWindow;
 
 // Where the player finds its data and keeps its settings.
 struct Locations {
@@ -43,23 +42,23 @@ struct Services {
     UrlOpener &urls;
 };
 
-class Player final : public PlayerWindows {
+class Player : public PlayerWindows {
 public:
     Player(const Locations &where, const Services &services);
-    ~Player() override;
+    virtual ~Player();
 
-    // Makes the windows, loads the playlist and shows the main window. False
-    // when start-up could not complete; the error has been shown and nothing
-    // will be written.
+    // The whole start, in its order: the settings and the language are read,
+    // the windows made, the playlist loaded, the main window shown and the
+    // heartbeat started. False when start-up could not complete; the error
+    // has been shown and nothing will be written.
     bool Start();
     // What the close of the main window keeps: the windows' visibility and the playlist.
     void SaveAtClose();
-    // Writes the remaining settings and lets go of the media and the windows, last made first.
+    // Stops the heartbeat, writes the remaining settings and lets go of the
+    // media and the windows, last made first.
     void Shutdown();
     // The main window was closed: the program ends.
-    bool Closed() const;
-    // Shows the main window above the others and gives it the keys.
-    void RaiseMainWindow();
+    bool Closed() const { return MainWindowClosed(); }
 
     // Called after each media tick, which notices every change of what is
     // played: the desktop's view of the player (its media-player service on
@@ -84,36 +83,6 @@ public:
     // The files, folders and playlists the program was started with, as bytes.
     QList<QByteArray> Arguments;
 
-    // The windows; empty before the start and after the shutdown.
-    std::unique_ptr<MainWindow> mainWindow;
-    std::unique_ptr<PlaylistWindow> playlistWindow;
-    std::unique_ptr<VideoWindow> videoWindow;
-
-    // PlayerWindows
-    void ReplacingTracks(const std::function<void()> &replace) override;
-    void RemovingTrack(int row, const std::function<void()> &remove) override;
-    void TracksAppended() override;
-    void ShowSelectedTrack() override;
-    int SelectedRow() const override;
-    int ShownRows() const override;
-    bool MainWindowShown() const override;
-    void ShowMainWindow(bool shown) override;
-    bool PlaylistWindowShown() const override;
-    void ShowPlaylistWindow(bool shown) override;
-    bool VideoWindowShown() const override;
-    void ShowVideoWindow(bool shown) override;
-    void HideVideoPointer(bool hidden) override;
-    QWidget *VideoSurface() const override;
-    QPoint MessageCorner() const override;
-    void ApplyCaptions() override;
-    void SetTitles(const QString &main, const QString &playlist, const QString &video) override;
-    void CloseProgram() override;
-};
-
-// The application object: an error that escapes a handler is shown in the
-// "velmot" error box and the player goes on with the next event.
-class VelmotApplication : public QApplication {
-public:
-    VelmotApplication(int &argc, char **argv);
-    bool notify(QObject *receiver, QEvent *event) override;
+    // The frame and media ticks; started by Start, stopped by Shutdown.
+    Heartbeat Beat;
 };

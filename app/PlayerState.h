@@ -97,7 +97,7 @@ struct PlayerState {
     // The parts of Graph obtained so far; null when not (yet) held.
     MediaEngine *MediaControl = nullptr;   // run, pause, stop
     MediaEngine *MediaEvent = nullptr;     // obtained with the media, never called
-    MediaEngine *VideoWindow = nullptr;    // the picture in the video window
+    MediaEngine *PictureOutput = nullptr;  // the picture, drawn into the video window's panel
     MediaEngine *BasicAudio = nullptr;     // volume
     MediaEngine *MediaPosition = nullptr;  // duration, position, seeking
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
@@ -151,6 +151,7 @@ struct PlayerState {
     int32_t AssocIndex = 0;              // index into Extensions shown on the settings screen
     int32_t MainLeft = 0, MainTop = 0;   // main window position at start
     int32_t MainVisibleSetting = 0;      // saved visibility: 0 hide after start, 1 show, else leave
+    int32_t PlaylistVisibleSetting = 0;  // the playlist window's, the same way; read as it is made
     bool StartupApplied = false;         // the first frame tick has applied MainVisibleSetting
 
     // --- Language ---
@@ -185,7 +186,7 @@ struct PlayerState {
     // --- Application ---
     QString AppDir;                      // folder of the data files (res/), ends in "/"
     QString ConfigDir;                   // folder of config.ini and playlist.velmot, ends in "/"
-    std::unique_ptr<IniFile> Ini;        // the settings file; made with the main window, freed at shutdown
+    std::unique_ptr<IniFile> Ini;        // the settings file; opened first at the start, freed at shutdown
     // Why the settings file, there at start, could not be read; empty when it
     // could. While set the run uses the default settings and never writes the file.
     QString SettingsUnreadable;

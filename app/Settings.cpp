@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/PlayerState.h"
 #include "platform/IniFile.h"
 #include "playlist/PathNames.h"

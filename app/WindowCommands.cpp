@@ -6,3 +6,18 @@ void ToggleMainWindow(Player &player)
 {
     player.ShowMainWindow(!player.MainWindowShown());
 }
+
+void TogglePlaylistWindow(Player &player)
+{
+    player.ShowPlaylistWindow(!player.PlaylistWindowShown());
+}
+
+void ToggleVideoWindow(Player &player)
+{
+    player.ShowVideoWindow(!player.VideoWindowShown());
+}
+
+void HideVideoWindow(Player &player)
+{
+    if (player.VideoWindowShown()) player.ShowVideoWindow(false);
+}

@@ -3,3 +3,7 @@
 class Player;
 
 void ToggleMainWindow(Player &player);
+void TogglePlaylistWindow(Player &player);
+void ToggleVideoWindow(Player &player);
+// Hides the video window when it shows (the current media has ended or goes).
+void HideVideoWindow(Player &player);

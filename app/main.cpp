@@ -1,4 +1,5 @@
-#include "app/Player.h"
+#include "app/Application.h"
+#include "app/DesktopPlayer.h"
 #include "platform/Clock.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
@@ -118,7 +119,7 @@ int main(int argc, char **argv)
     SystemClock clock;
     LogindPowerControl power;
     DesktopUrlOpener urls;
-    Player player(where, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
+    DesktopPlayer player(where, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));
     // Later starts' files, and those the desktop's media controls open.
@@ -135,7 +136,7 @@ int main(int argc, char **argv)
     bool endRequested = false;
     const auto requestEnd = [&] {
         boxes.StopAsking();
-        if (player.mainWindow) {
+        if (player.HasMainWindow()) {
             player.CloseProgram();
         } else {
             endRequested = true;

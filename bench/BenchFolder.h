@@ -1,7 +1,7 @@
 #pragma once
 // A player started in a throw-away program folder that holds the data files
 // the build made (languages and skins), as it starts from build/.
-#include "app/Player.h"
+#include "app/DesktopPlayer.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
@@ -47,15 +47,15 @@ struct BenchPlayer {
     FakeClock clock;
     FakePowerControl power;
     FakeUrlOpener urls;
-    std::unique_ptr<Player> player;
+    std::unique_ptr<DesktopPlayer> player;
     const QString root = makeFolder(dir);
 
-    // Starts the windows with the timers stopped: the benchmark drives them.
+    // Starts the windows with the heartbeat stopped: the benchmark drives the ticks.
     void start()
     {
-        player = std::make_unique<Player>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power, urls});
+        player = std::make_unique<DesktopPlayer>(Locations{root, root}, Services{boxes, *engines, dialogs, pointer, screenSaver, clock, power, urls});
         if (!player->Start()) qFatal("%s", qPrintable(boxes.Errors.join('\n')));
-        player->mainWindow->tickTimer.stop();
+        player->Beat.Stop();
     }
 
 private:

@@ -1,6 +1,7 @@
 // One frame of each screen, and one frame of a slide, on the shipped skin.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/frame_bench
 #include "BenchFolder.h"
+#include "app/NameScroll.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@ struct Setup : BenchPlayer {
         s.MouseX = 188;
         s.MouseY = 116;
         s.Extensions = {".mp3"};
+        RefreshShownName(s);
     }
 };
 

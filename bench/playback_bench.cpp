@@ -3,6 +3,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/bench/playback_bench
 #include "BenchFolder.h"
 #include "app/Player.h"
+#include "app/Ticks.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
@@ -77,7 +78,7 @@ void BM_MediaTick(benchmark::State &st)
     TakeCurrentFile(p.State);
     PlayCurrent(p);
     Pump(300);
-    for (auto _ : st) p.mainWindow->MediaTick();
+    for (auto _ : st) MediaTick(p);
     if (p.State.PlayState != PlaybackState::Playing) st.SkipWithError("not playing");
 }
 BENCHMARK(BM_MediaTick)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly();
@@ -104,8 +105,8 @@ void BM_MediaTickWithMpris(benchmark::State &st)
         TakeCurrentFile(p.State);
         PlayCurrent(p);
         Pump(300);
-        p.mainWindow->MediaTick();
-        for (auto _ : st) p.mainWindow->MediaTick();
+        MediaTick(p);
+        for (auto _ : st) MediaTick(p);
         if (p.State.PlayState != PlaybackState::Playing) st.SkipWithError("not playing");
         p.AfterMediaTick = nullptr;
     }

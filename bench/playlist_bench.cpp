@@ -40,7 +40,7 @@ Setup &shared()
 
 void BM_LoadAndShow100k(benchmark::State &st)
 {
-    Player &player = *shared().player;
+    DesktopPlayer &player = *shared().player;
     PlaylistWindow &play = *player.playlistWindow;
     for (auto _ : st) {
         LoadDefaultPlaylist(player);
@@ -55,7 +55,7 @@ BENCHMARK(BM_LoadAndShow100k)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 
 void BM_Save100k(benchmark::State &st)
 {
-    Player &player = *shared().player;
+    DesktopPlayer &player = *shared().player;
     PlaylistWindow &play = *player.playlistWindow;
     LoadDefaultPlaylist(player);
     for (auto _ : st) SaveDefaultPlaylist(player.State);

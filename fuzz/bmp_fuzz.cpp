@@ -3,7 +3,7 @@
 // at least the skin's size.
 #include "FuzzSupport.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "mainwindow/Bitmaps.h"
 #include "platform/BmpCheck.h"
 

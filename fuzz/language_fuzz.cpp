@@ -4,19 +4,12 @@
 // with the texts left as they were.
 #include "FuzzSupport.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Language.h"
 #include "app/Player.h"
 
 #include <QDir>
 #include <QStringDecoder>
-
-// The language file's code also re-captions the windows, which this target
-// does not link; the reader never calls it.
-void Player::ApplyCaptions()
-{
-    std::abort();
-}
 
 namespace {
 

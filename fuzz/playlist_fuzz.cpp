@@ -2,7 +2,7 @@
 // byte for byte, each ended by CR LF; and it reads back as the same list.
 #include "FuzzSupport.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlaylistFile.h"
 

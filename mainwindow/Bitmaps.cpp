@@ -1,8 +1,7 @@
 #include "mainwindow/Bitmaps.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/PlayerState.h"
-#include "mainwindow/MainWindow.h"
 #include "platform/BmpCheck.h"
 
 #include <QFile>
@@ -75,82 +74,6 @@ QFont FrameFont()
     mono.setStyleHint(QFont::TypeWriter);
     mono.setPixelSize(11);
     return mono;
-}
-
-namespace {
-
-}  // namespace
-
-void MainWindow::CreateBitmaps()
-{
-    State.FrameBitmap = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
-    State.FrameBitmap.fill(Qt::black);
-    State.SlideBitmap = QImage(FrameWidth, 2 * FrameHeight, QImage::Format_RGB32);
-    State.SlideBitmap.fill(Qt::black);
-    Canvas.begin(&State.FrameBitmap);
-    Canvas.setCompositionMode(QPainter::CompositionMode_Source);
-    Canvas.setBrush(Qt::NoBrush);
-    Canvas.setFont(FrameFont());
-    textAscent_ = Canvas.fontMetrics().ascent();
-    SlideCanvas.begin(&State.SlideBitmap);
-    SlideCanvas.setCompositionMode(QPainter::CompositionMode_Source);
-
-    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
-    State.MenuBitmap = ReadImage(MenuFileName(State), MenuWidth, MenuHeight);
-    SetTextColor(SkinTextColor(State.SkinBitmap));
-    ForgetDrawnFrame();
-}
-
-void MainWindow::ReleaseBitmaps()
-{
-    Canvas.end();
-    State.FrameBitmap = QImage();
-    State.SkinBitmap = QImage();
-}
-
-void MainWindow::LoadSkin()
-{
-    // Read first: a file that fails leaves the old skin and its colour in place.
-    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
-    SetTextColor(SkinTextColor(State.SkinBitmap));
-}
-
-void MainWindow::SetTextColor(const QColor &color)
-{
-    // The about screen switches colours on every tick: hand out kept pens, and
-    // make a new one only when a skin brings a new colour.
-    if (color == blackPen_.color()) {
-        Canvas.setPen(blackPen_);
-        return;
-    }
-    if (textPen_.color() != color) {
-        textPen_ = QPen(color, 1);
-        textRgb_ = color.rgb();
-    }
-    Canvas.setPen(textPen_);
-}
-
-void MainWindow::PresentFrame(QRect area)
-{
-    // Composing a frame costs microseconds; sending it to the display is what
-    // costs. Only the rectangle that differs from the frame last sent goes.
-    // An unchanged frame, the idle case, returns first.
-    if (area.isEmpty()) return;
-    const QImage &frame = State.FrameBitmap;
-    if (sentFrame_.size() != frame.size()) {
-        sentFrame_ = frame.copy();
-        update();
-        return;
-    }
-    area &= frame.rect();
-    if (area.isEmpty()) return;
-    const QRect changed = ChangedRect(sentFrame_, frame, area);
-    if (changed.isEmpty()) return;
-    const int rowBytes = changed.width() * 4;
-    for (int y = changed.top(); y <= changed.bottom(); ++y)
-        std::memcpy(sentFrame_.scanLine(y) + changed.left() * 4, frame.constScanLine(y) + changed.left() * 4,
-                    size_t(rowBytes));
-    update(changed);
 }
 
 QRect ChangedRect(const QImage &before, const QImage &after)

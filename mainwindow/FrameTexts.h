@@ -1,17 +1,16 @@
 #pragma once
 // The two texts of the player screen: the file name, cut or scrolled to 44
 // characters, and the time "hh:mm:ss/hh:mm:ss".
+#include "app/NameScroll.h"
+
 #include <QString>
 
 struct PlayerState;
 
-inline constexpr int ShownNameLength = 44;  // characters the name line holds
-inline constexpr int ScrollEveryTicks = 24; // frame ticks per scroll step, about 0.72 s
-
-// Runs once per player-screen frame: moves the scroll on by its tick count and
-// gives the part of the current file's name to show. Lengths count
-// characters, so a name is never cut inside one.
-QString ShownName(PlayerState &state);
+// The part of the current file's name to show, from ScrollPos when it
+// scrolls (the frame tick moves it on). Lengths count characters, so a name
+// is never cut inside one. Writes nothing.
+QString ShownName(const PlayerState &state);
 
 // Both values are fractions of a day; whole days are dropped.
 QString TimeText(double positionDays, double durationDays);

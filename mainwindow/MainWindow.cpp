@@ -1,24 +1,17 @@
 #include "mainwindow/MainWindow.h"
 
 #include "app/ErrorReport.h"
-#include "app/Language.h"
 #include "app/Player.h"
-#include "app/Settings.h"
+#include "mainwindow/Bitmaps.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/MouseCommands.h"
-#include "platform/IniFile.h"
-#include "platform/MediaEngine.h"
-#include "playback/Monitor.h"
-#include "playback/Navigation.h"
-#include "system/SleepTimer.h"
-#include "video/IdleCursor.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <chrono>
+#include <cstring>
 
 MainWindow::MainWindow(Player &player)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -33,90 +26,84 @@ MainWindow::MainWindow(Player &player)
     setMouseTracking(true);
     // The keys reach the window once it is clicked or activated.
     setFocusPolicy(Qt::StrongFocus);
-    tickTimer.setInterval(FrameTickMs);
-    connect(&tickTimer, &QTimer::timeout, this, &MainWindow::Tick);
-
-    // The ticks run from here on; they arrive once events are processed.
-    tickTimer.start();
-
-    const auto seed = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    State.Rng.seed(static_cast<std::mt19937::result_type>(seed));
-
-    State.LaunchCount = 0;
-    State.LastResult = 1;
-    State.CurrentFile.clear();
-    State.SkinIndex = 1;
-    State.PlayType = PlayTypeCircle;
-    State.ArtIndex = uint8_t(Random(State, 4));
-    State.VolumeLevel = 4;
-    State.Progress = 0;
-    State.ActiveScreen = MainScreen::Player;
-    State.MainLeft = 100;
-    State.MainTop = 100;
-    State.StartupApplied = false;
-
-    // AppDir and ConfigDir are set by the player (the program's folder).
-    State.Ini = std::make_unique<IniFile>(State.ConfigDir + QStringLiteral("config.ini"));
-    ReadMainSettings(State);
-    LoadLanguage(State);
-
-    setFixedSize(ClientWidth, ClientHeight);
     move(State.MainLeft, State.MainTop);
-
-    ReadPlaylistWindowSettings(State, pos());
     CreateBitmaps();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::Tick()
+// ---- The frame, its canvases and the skin
+
+void MainWindow::CreateBitmaps()
 {
-    // An error is reported here, before it could pass through the toolkit's
-    // frames, which are not built to be unwound.
-    Guarded([this] {
-        if (State.Graph) State.Graph->TakeEvents();
-        mediaDueMs_ -= FrameTickMs;
-        if (mediaDueMs_ <= FrameTickMs / 2) {
-            mediaDueMs_ += MediaTickMs;
-            // First, so the frame shows what the media tick found.
-            MediaTick();
-        }
-        FrameTick();
-    });
+    State.FrameBitmap = QImage(FrameWidth, FrameHeight, QImage::Format_RGB32);
+    State.FrameBitmap.fill(Qt::black);
+    State.SlideBitmap = QImage(FrameWidth, 2 * FrameHeight, QImage::Format_RGB32);
+    State.SlideBitmap.fill(Qt::black);
+    Canvas.begin(&State.FrameBitmap);
+    Canvas.setCompositionMode(QPainter::CompositionMode_Source);
+    Canvas.setBrush(Qt::NoBrush);
+    Canvas.setFont(FrameFont());
+    textAscent_ = Canvas.fontMetrics().ascent();
+    SlideCanvas.begin(&State.SlideBitmap);
+    SlideCanvas.setCompositionMode(QPainter::CompositionMode_Source);
+
+    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
+    State.MenuBitmap = ReadImage(MenuFileName(State), MenuWidth, MenuHeight);
+    SetTextColor(SkinTextColor(State.SkinBitmap));
+    ForgetDrawnFrame();
 }
 
-void MainWindow::FrameTick()
+void MainWindow::ReleaseBitmaps()
 {
-    State.ScrollTicks += 1;
-    UpdateIdleCursor(player_);
-    SkipFailed(player_);
-    ApplyStartupVisibility();
-    SlideStep();
-    SleepCountdown(player_);
-    RenderFrame();
+    Canvas.end();
+    State.FrameBitmap = QImage();
+    State.SkinBitmap = QImage();
 }
 
-void MainWindow::MediaTick()
+void MainWindow::LoadSkin()
 {
-    MonitorPlayback(player_);
-    if (player_.AfterMediaTick) player_.AfterMediaTick();
+    // Read first: a file that fails leaves the old skin and its colour in place.
+    State.SkinBitmap = ReadImage(SkinFileName(State), SkinWidth, SkinHeight);
+    SetTextColor(SkinTextColor(State.SkinBitmap));
 }
 
-void MainWindow::StopTimers()
+void MainWindow::SetTextColor(const QColor &color)
 {
-    tickTimer.stop();
+    // The about screen switches colours on every tick: hand out kept pens, and
+    // make a new one only when a skin brings a new colour.
+    if (color == blackPen_.color()) {
+        Canvas.setPen(blackPen_);
+        return;
+    }
+    if (textPen_.color() != color) {
+        textPen_ = QPen(color, 1);
+        textRgb_ = color.rgb();
+    }
+    Canvas.setPen(textPen_);
 }
 
-void MainWindow::ApplyStartupVisibility()
+void MainWindow::PresentFrame(QRect area)
 {
-    if (State.StartupApplied) return;
-    bool wanted = isVisible();
-    if (State.MainVisibleSetting == 0) wanted = false;
-    else if (State.MainVisibleSetting == 1) wanted = true;
-    // Never hide the last visible window: the player could then only be killed.
-    if (!wanted && !player_.PlaylistWindowShown()) wanted = isVisible();
-    if (wanted != isVisible()) setVisible(wanted);
-    State.StartupApplied = true;
+    // Composing a frame costs microseconds; sending it to the display is what
+    // costs. Only the rectangle that differs from the frame last sent goes.
+    // An unchanged frame, the idle case, returns first.
+    if (area.isEmpty()) return;
+    const QImage &frame = State.FrameBitmap;
+    if (sentFrame_.size() != frame.size()) {
+        sentFrame_ = frame.copy();
+        update();
+        return;
+    }
+    area &= frame.rect();
+    if (area.isEmpty()) return;
+    const QRect changed = ChangedRect(sentFrame_, frame, area);
+    if (changed.isEmpty()) return;
+    const int rowBytes = changed.width() * 4;
+    for (int y = changed.top(); y <= changed.bottom(); ++y)
+        std::memcpy(sentFrame_.scanLine(y) + changed.left() * 4, frame.constScanLine(y) + changed.left() * 4,
+                    size_t(rowBytes));
+    update(changed);
 }
 
 void MainWindow::paintEvent(QPaintEvent *event)

@@ -1,12 +1,12 @@
 #pragma once
 // The skinned main window: a fixed 530 x 139 client area painted from the
-// skin every 30 ms, and the player's heartbeat.
+// skin. It draws the state when the frame tick asks and passes the mouse and
+// the keys on to the commands; it keeps no state of the player's.
 #include <QPainter>
 #include <QGlyphRun>
 #include <QList>
 #include <QString>
 #include <QPen>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -24,9 +24,8 @@ public:
     static constexpr int ClientWidth = 530;
     static constexpr int ClientHeight = 139;
 
-    // Fills the state from presets, config.ini and the language file, places
-    // the window and reads the skin; the timers run from here on. Throws when
-    // the player cannot start.
+    // Placed where the settings say, with the skin read; throws FileError
+    // when an image cannot be read.
     explicit MainWindow(Player &player);
     ~MainWindow() override;
 
@@ -34,17 +33,7 @@ public:
     void RequestClose();
     bool IsClosed() const { return closed_; }
 
-    // One wake-up of the tick timer: the frame tick, after the media tick
-    // when one is due.
-    void Tick();
-    // One frame tick and one media tick.
-    void FrameTick();
-    void MediaTick();
-    void StopTimers();
-
-    // Steps of the frame tick.
-    void ApplyStartupVisibility();
-    void SlideStep();
+    // The frame of the state as it now is; only what changed reaches the screen.
     void RenderFrame();
 
     // The frame and slide bitmaps with their canvases, the skin, the about
@@ -71,14 +60,6 @@ public:
 
     // The pointer moved over the client area; the next frame draws the hover looks.
     void PointerMoved(int x, int y);
-
-    static constexpr int FrameTickMs = 30;
-    static constexpr int MediaTickMs = 100;
-    // Wakes the player every FrameTickMs for the frame tick. The media tick
-    // rides on the frame tick nearest to each MediaTickMs of ticks (90 or
-    // 120 ms apart, 100 on average), so the player wakes 33 times a second
-    // instead of 43: on a quiet desktop the wake-ups are nearly all it costs.
-    QTimer tickTimer;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -116,7 +97,6 @@ private:
 
     Player &player_;
     PlayerState &State;
-    int mediaDueMs_ = MediaTickMs;  // of frame ticks until the next media tick
     // FrameBitmap's canvas keeps its drawing settings (face, text colour,
     // source mode) for the whole run, so a tick only draws.
     QPainter Canvas;

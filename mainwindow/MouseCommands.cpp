@@ -2,8 +2,9 @@
 
 #include "app/Language.h"
 #include "app/Player.h"
+#include "app/StepChoice.h"
+#include "app/WindowCommands.h"
 #include "mainwindow/HitRects.h"
-#include "mainwindow/MainWindow.h"
 #include "mainwindow/SkinLayout.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
@@ -35,7 +36,7 @@ bool IsPlaying(const PlayerState &s) { return HasCurrentFile(s) && s.PlayState =
 bool HasTracks(const PlayerState &s) { return TrackCount(s) > 0; }
 
 // ---- Commands of the rows
-void Slide(Player &p, MainScreen to, const QImage &from, int row) { p.mainWindow->StartSlide(to, from, row); }
+void Slide(Player &p, MainScreen to, const QImage &from, int row) { p.SlideTo(to, from, row); }
 // The name scrolls from its start on the screen slid to.
 void RestartName(PlayerState &s)
 {
@@ -63,19 +64,12 @@ void ToggleNameScrolling(Player &p)
     p.State.ScrollNames = !p.State.ScrollNames;
     p.State.ScrollPos = 1;
 }
-void ToggleVideoWindow(Player &p) { p.ShowVideoWindow(!p.VideoWindowShown()); }
-void TogglePlaylistWindow(Player &p) { p.ShowPlaylistWindow(!p.PlaylistWindowShown()); }
 void PlayInCircle(Player &p) { p.State.PlayType = PlayTypeCircle; }
 void PlayAtRandom(Player &p) { p.State.PlayType = PlayTypeRandom; }
 // A cell of a bar from the pointer: the gap after a cell belongs to it.
 int32_t CellAtPointer(const PlayerState &s, Spot bar) { return (s.MouseX - bar.x) / CellPitch + 1; }
 void SetVolumeFromBar(Player &p) { p.State.VolumeLevel = CellAtPointer(p.State, Screen::VolumeBar); }
 void SeekToPointer(Player &p) { SeekToCell(p, CellAtPointer(p.State, Screen::ProgressBar)); }
-void PlayOrStop(Player &p)
-{
-    if (p.State.PlayState == PlaybackState::Playing) StopPlayback(p);
-    else PlayCurrent(p);
-}
 void ToggleAutoShowVideo(Player &p) { p.State.AutoShowVideo = !p.State.AutoShowVideo; }
 
 // ---- The screens' tables, tested from top to bottom
@@ -149,17 +143,7 @@ bool Answers(Press press, Qt::MouseButton button)
 void StepSkin(Player &player, int step)
 {
     PlayerState &s = player.State;
-    const int32_t shown = s.SkinIndex;
-    s.SkinIndex += step;
-    if (step < 0 && s.SkinIndex < 1) s.SkinIndex = s.SkinCount;
-    if (step > 0 && s.SkinIndex > s.SkinCount) s.SkinIndex = 1;
-    try {
-        player.mainWindow->LoadSkin();
-    } catch (...) {
-        // Saved at the end, a skin that cannot be read would stop the next start.
-        s.SkinIndex = shown;
-        throw;
-    }
+    StepChoice(s.SkinIndex, s.SkinCount, step, [&] { player.ShowSkin(); });
 }
 
 }  // namespace

@@ -86,13 +86,6 @@ constexpr Piece switchText(Spot at, bool PlayerState::*flag)
 }  // namespace Pieces
 
 // ---- Player screen
-enum class PlayerPiece {
-    PlayerBackground, PlayerPicture, VideoIndicator, CircleIndicator, RandomIndicator,
-    VolumeDownButton, VolumeUpButton, PlayButton, PlayingButton, PauseButton, PreviousButton,
-    NextButton, AddTracksButton, PlaylistButton, MenuButton, VolumeBar, ProgressBar, NameText,
-    TimeText, Count
-};
-
 inline constexpr Piece PlayerPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::PlayerBackground),
     {.at = Screen::PlayerPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
@@ -124,14 +117,8 @@ inline constexpr Piece PlayerPieces[] = {
     Pieces::words(Screen::NameText, Words::Name),
     Pieces::words(Screen::TimeText, Words::Time),
 };
-static_assert(std::size(PlayerPieces) == size_t(PlayerPiece::Count));
 
 // ---- Menu screen
-enum class MenuPiece {
-    MenuBackground, MenuPicture, MenuBackButton, PictureFrame, SleepButton, SleepText,
-    SettingsButton, AboutButton, Count
-};
-
 inline constexpr Piece MenuPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::MenuBackground),
     {.at = Screen::MenuPicture, .w = TileSize, .h = TileSize, .normal = {0, SkinSource::PictureRow}, .byArt = true},
@@ -148,13 +135,8 @@ inline constexpr Piece MenuPieces[] = {
     {.at = Screen::AboutTile, .w = TileSize, .h = TileSize, .normal = SkinSource::AboutHovered,
      .hover = Hit::AboutLook, .drawn = Drawn::WhenHovered},
 };
-static_assert(std::size(MenuPieces) == size_t(MenuPiece::Count));
 
 // ---- About screen: the same under every skin, its two lines always black.
-enum class AboutPiece {
-    AboutBackground, AboutBackButton, LeftLinkButton, RightLinkButton, AboutLine1, AboutLine2, Count
-};
-
 inline constexpr Piece AboutPieces[] = {
     Pieces::background(FromImage::Menu, MenuSource::AboutBackground),
     {.at = Screen::Back, .w = ButtonSize, .h = ButtonSize, .image = FromImage::Menu, .normal = MenuSource::Back,
@@ -168,14 +150,8 @@ inline constexpr Piece AboutPieces[] = {
     {.kind = PieceKind::Text, .at = Screen::AboutLine1, .words = Words::AboutName, .black = true},
     {.kind = PieceKind::Text, .at = Screen::AboutLine2, .words = Words::AboutPlace, .black = true},
 };
-static_assert(std::size(AboutPieces) == size_t(AboutPiece::Count));
 
 // ---- Settings screen
-enum class SettingsPiece {
-    SettingsBackground, SettingsBackButton, AssociateButton, ExtensionText, ExtensionLabel,
-    VideoSwitchText, VideoLabel, LanguageText, LanguageLabel, Count
-};
-
 inline constexpr Piece SettingsPieces[] = {
     Pieces::background(FromImage::Skin, SkinSource::SettingsBackground),
     Pieces::button(Screen::Back, SkinSource::SettingsBack, Hit::Back),
@@ -188,4 +164,3 @@ inline constexpr Piece SettingsPieces[] = {
     Pieces::texts(Screen::LanguageText, Text::LanguageName),
     Pieces::texts(Screen::LanguageLabel, Text::LanguageLabel),
 };
-static_assert(std::size(SettingsPieces) == size_t(SettingsPiece::Count));

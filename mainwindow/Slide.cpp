@@ -1,13 +1,9 @@
-// The slide between screens: the new background comes in from the top, ten
-// rows a tick, pushing the last frame out at the bottom.
+// The slide between screens: the new background comes in from the top,
+// pushing the last frame out at the bottom (the frame tick moves it on).
 #include "mainwindow/MainWindow.h"
 
 #include "app/PlayerState.h"
 #include "mainwindow/Bitmaps.h"
-
-namespace {
-constexpr int SlideRows = 10;  // rows per tick
-}
 
 void MainWindow::StartSlide(MainScreen target, const QImage &source, int sourceRow)
 {
@@ -18,16 +14,6 @@ void MainWindow::StartSlide(MainScreen target, const QImage &source, int sourceR
     // background's last row covers the old frame's first.
     BlockCopy(SlideCanvas, Spot{0, FrameHeight - 1}, State.FrameBitmap, Spot{0, 0}, FrameWidth, FrameHeight);
     BlockCopy(SlideCanvas, Spot{0, 0}, source, Spot{0, sourceRow}, FrameWidth, FrameHeight);
-}
-
-void MainWindow::SlideStep()
-{
-    if (State.TransitionOffset <= 0) return;
-    State.TransitionOffset -= SlideRows;
-    if (State.TransitionOffset <= 0) {
-        State.ActiveScreen = State.TransitionTarget;
-        State.TransitionOffset = 0;
-    }
 }
 
 void MainWindow::DrawSlideFrame()

@@ -1,6 +1,6 @@
 #include "platform/FileNames.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 
 #include <QFile>
 #include <QLocale>
@@ -67,4 +67,11 @@ QByteArray ReadRegularFile(const QByteArray &path, qint64 maxBytes)
         if (data.size() + n > maxBytes) throw failed(tooLarge);
         data.append(chunk, n);
     }
+}
+
+bool IsStreamUrl(const QByteArray &text)
+{
+    // Only the scheme is looked at: a long address is not copied whole.
+    const QByteArray scheme = text.left(5).toLower();
+    return scheme.startsWith("http:") || scheme.startsWith("mms:");
 }

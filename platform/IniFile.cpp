@@ -1,6 +1,6 @@
 #include "platform/IniFile.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "platform/FileReplace.h"
 
 #include "platform/FileNames.h"

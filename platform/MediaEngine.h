@@ -38,6 +38,10 @@ public:
     // timer, a test that drives the engine alone) the engine takes it in as
     // it comes.
     virtual void TakeEvents() {}
+    // The player's next tick comes within `ms`; negative when none is
+    // planned (it sleeps). News that comes before the tick waits for it;
+    // news with no tick planned is taken in as it comes, which wakes the player.
+    virtual void NextTickWithin(int ms) { (void)ms; }
 };
 
 class MediaEngineFactory {

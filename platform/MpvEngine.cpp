@@ -1,5 +1,6 @@
 #include "platform/MpvEngine.h"
 
+#include "platform/FileNames.h"
 #include "platform/VideoPanel.h"
 
 #include <QCoreApplication>
@@ -70,9 +71,8 @@ void SpareDescriptorZero()
     if (fd > 0) ::close(fd);
 }
 
-// The player ticks every 30 ms; when none came for longer, the ticks have
-// stopped, and events are taken as they come.
-constexpr int64_t TicksComeWithinMs = 60;
+// A planned tick may come this much later than planned.
+constexpr int64_t TickLateMs = 20;
 
 int64_t SteadyMs()
 {
@@ -81,11 +81,6 @@ int64_t SteadyMs()
         .count();
 }
 
-bool IsStream(const QByteArray &path)
-{
-    const QByteArray lower = path.left(5).toLower();
-    return lower.startsWith("http:") || lower.startsWith("mms:");
-}
 
 
 }  // namespace
@@ -122,7 +117,7 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
     mpv_observe_property(core(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(core(), PauseProp, "pause", MPV_FORMAT_FLAG);
     // mpv calls back from its own threads: only flags and a queued call happen
-    // there. While the player's ticks come, the next one takes the events: a
+    // there. While a tick of the player is planned, it takes the events: a
     // playing file reports its position some fifteen times a second, and
     // waking the player for each cost more than all else it does meanwhile.
     mpv_set_wakeup_callback(
@@ -130,9 +125,8 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
         [](void *self) {
             auto *engine = static_cast<MpvEngine *>(self);
             engine->eventsQueued_ = true;
-            if (SteadyMs() - engine->lastTakeMs_.load() <= TicksComeWithinMs) return;
-            if (!engine->drainPosted_.exchange(true))
-                QMetaObject::invokeMethod(engine, [engine] { engine->DrainEvents(); }, Qt::QueuedConnection);
+            if (SteadyMs() <= engine->tickDueMs_.load()) return;
+            engine->PostDrain();
         },
         this);
     ListenForFrames();
@@ -245,8 +239,20 @@ void MpvEngine::Handle(const mpv_event &event)
 
 void MpvEngine::TakeEvents()
 {
-    lastTakeMs_ = SteadyMs();
     if (eventsQueued_) DrainEvents();
+}
+
+void MpvEngine::NextTickWithin(int ms)
+{
+    tickDueMs_ = ms < 0 ? 0 : SteadyMs() + ms + TickLateMs;
+    // News that came while the last tick was planning none is not left waiting.
+    if (ms < 0 && eventsQueued_) PostDrain();
+}
+
+void MpvEngine::PostDrain()
+{
+    if (!drainPosted_.exchange(true))
+        QMetaObject::invokeMethod(this, [this] { DrainEvents(); }, Qt::QueuedConnection);
 }
 
 void MpvEngine::DrainEvents()
@@ -273,7 +279,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
     const char *args[] = {"loadfile", target.constData(), nullptr};
     if (const int rc = mpv_command(core(), args); rc < 0) return rc;
 
-    const int seconds = IsStream(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
+    const int seconds = IsStreamUrl(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
     const QDeadlineTimer deadline(seconds * 1000);
     while (loadError_ == 0 && !(loaded_ && tracksKnown_ && durationKnown_)) {
         if (deadline.hasExpired()) {

@@ -84,6 +84,7 @@ public:
     int32_t AttachVideo(QWidget *panel) override;
     void SetVideoRect(const QRect &rect) override;
     void TakeEvents() override;
+    void NextTickWithin(int ms) override;
 
     // The core, for reading what it reports (tests, diagnostics).
     mpv_handle *Core() const { return core_->handle.get(); }
@@ -93,6 +94,8 @@ private:
     void Command(std::initializer_list<const char *> args);
     void Handle(const mpv_event &event);
     void DrainEvents();
+    // A drain of the events on this thread, posted once until it runs.
+    void PostDrain();
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
     void ListenForFrames();
@@ -112,10 +115,11 @@ private:
     bool native_ = false;  // mpv draws into the panel's native window
 
     // Set from mpv's threads: events wait in the core's queue; a drain is
-    // posted to this thread; when the last tick took them (ms, steady clock).
+    // posted to this thread; until when (ms, steady clock) a tick of the
+    // player will come to take them, 0 while none is planned.
     std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> drainPosted_{false};
-    std::atomic<int64_t> lastTakeMs_{0};
+    std::atomic<int64_t> tickDueMs_{0};
     std::atomic<bool> frameQueued_{false};
 
     // Filled from mpv's events on this thread only.

@@ -1,26 +1,12 @@
 #include "playback/Monitor.h"
 
 #include "app/Player.h"
+#include "app/WindowCommands.h"
 #include "platform/MediaEngine.h"
+#include "playback/Levels.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/Tracks.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-
-int32_t VolumeForLevel(int32_t level)
-{
-    static constexpr std::array<int32_t, 8> Table = {-10000, -2900, -1900, -1200, -750, -500, -250, 0};
-    return Table[size_t(std::clamp(level, 0, 7))];
-}
-
-int32_t ProgressCells(double position, double duration)
-{
-    // nearbyint rounds halves to the even neighbour in the default rounding mode.
-    return int32_t(std::nearbyint(position / (duration / 50)));
-}
 
 void MonitorPlayback(Player &player)
 {
@@ -38,7 +24,7 @@ void MonitorPlayback(Player &player)
     s.Progress = ProgressCells(s.Position, s.Duration);
 
     if (s.Position >= s.Duration) {
-        if (player.VideoWindowShown()) player.ShowVideoWindow(false);
+        HideVideoWindow(player);
         s.Progress = 0;
         s.PlayState = PlaybackState::Stopped;
         s.CurrentIndex = s.PlayingIndex;

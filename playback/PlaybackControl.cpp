@@ -1,11 +1,12 @@
 #include "playback/PlaybackControl.h"
 
 #include "app/Player.h"
+#include "app/WindowCommands.h"
 #include "platform/FileNames.h"
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
-#include "playback/Monitor.h"
+#include "playback/Levels.h"
 #include "playlist/Tracks.h"
 
 #include <QWidget>
@@ -19,18 +20,13 @@ void ShowText(Player &player, Text text)
     player.Boxes.ShowMessage(player.State.Texts[text], player.MessageCorner());
 }
 
-void HideVideoWindow(Player &player)
-{
-    if (player.VideoWindowShown()) player.ShowVideoWindow(false);
-}
-
 }  // namespace
 
 void ReleaseMedia(PlayerState &state)
 {
     state.MediaPosition = nullptr;
     state.BasicAudio = nullptr;
-    state.VideoWindow = nullptr;
+    state.PictureOutput = nullptr;
     state.MediaEvent = nullptr;
     state.MediaControl = nullptr;
     state.Graph.reset();
@@ -55,7 +51,7 @@ void OpenMedia(Player &player)
     } parts[] = {
         {MediaEngine::Part::Control, &PlayerState::MediaControl, Text::NoControl},
         {MediaEngine::Part::Events, &PlayerState::MediaEvent, Text::NoEvents},
-        {MediaEngine::Part::VideoWindow, &PlayerState::VideoWindow, Text::NoVideoOutput},
+        {MediaEngine::Part::VideoWindow, &PlayerState::PictureOutput, Text::NoVideoOutput},
         {MediaEngine::Part::Audio, &PlayerState::BasicAudio, Text::NoAudioOutput},
         {MediaEngine::Part::Position, &PlayerState::MediaPosition, Text::NoPosition},
     };
@@ -75,7 +71,7 @@ void OpenMedia(Player &player)
     }
     s.ArtIndex = uint8_t(Random(s, 4));
     HideVideoWindow(player);
-    s.VideoAttachResult = s.VideoWindow->AttachVideo(player.VideoSurface());
+    s.VideoAttachResult = s.PictureOutput->AttachVideo(player.VideoSurface());
     if (s.VideoAttachResult != 0) return;
     FitVideoToPanel(player);
     if (s.AutoShowVideo) player.ShowVideoWindow(true);
@@ -112,6 +108,12 @@ void PausePlayback(Player &player)
     if (!s.MediaControl) return;
     s.MediaControl->Pause();
     s.PlayState = PlaybackState::Paused;
+}
+
+void PlayOrStop(Player &player)
+{
+    if (player.State.PlayState == PlaybackState::Playing) StopPlayback(player);
+    else PlayCurrent(player);
 }
 
 void PauseOrResume(Player &player)
@@ -185,17 +187,10 @@ bool IsPlayable(const QByteArray &path, Streams streams)
     return IsExistingFile(path) || (streams == Streams::Accepted && IsStreamUrl(path));
 }
 
-bool IsStreamUrl(const QByteArray &text)
-{
-    const QByteArray lower = AsciiLower(text);
-    return (lower.size() >= 5 && lower.startsWith("http:")) ||
-           (lower.size() >= 4 && lower.startsWith("mms:"));
-}
-
 void FitVideoToPanel(Player &player)
 {
     PlayerState &s = player.State;
     const QWidget *panel = player.VideoSurface();
-    if (!s.VideoWindow || !panel) return;
-    s.VideoWindow->SetVideoRect(QRect(0, 0, panel->width(), panel->height()));
+    if (!s.PictureOutput || !panel) return;
+    s.PictureOutput->SetVideoRect(QRect(0, 0, panel->width(), panel->height()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 // Opening, running, pausing, stopping and seeking the current track, and its volume.
+#include "platform/FileNames.h"
+
 #include <QByteArray>
 #include <cstdint>
 
@@ -21,6 +23,8 @@ void PausePlayback(Player &player);
 // refused), else pauses, from a stop too.
 void PauseOrResume(Player &player);
 void StopPlayback(Player &player);
+// The play button and Enter: stops a playing track, else plays the current one or resumes it.
+void PlayOrStop(Player &player);
 // Seeks to a progress-bar cell, 1 to 50, and plays from there.
 void SeekToCell(Player &player, int32_t cell);
 // Moves the current track to `seconds` (within its length) and keeps it
@@ -32,8 +36,6 @@ void RaiseVolume(Player &player);
 // The volume keys of every window, a Qt::Key: "-" and "+" of the main
 // keyboard (with or without Shift) and of the keypad. False for any other key.
 bool VolumeKey(Player &player, int key);
-// "http:" and "mms:" addresses, in any letter case.
-bool IsStreamUrl(const QByteArray &text);
 // What PlayCurrent would open: an existing file, or an accepted stream address.
 bool IsPlayable(const QByteArray &path, Streams streams);
 // The picture fills the video window's panel.

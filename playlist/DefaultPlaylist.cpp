@@ -1,6 +1,6 @@
 #include "playlist/DefaultPlaylist.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Player.h"
 #include "playlist/PlaylistFile.h"
 #include "playlist/Tracks.h"

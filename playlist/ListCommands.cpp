@@ -1,6 +1,6 @@
 #include "playlist/ListCommands.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Player.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"

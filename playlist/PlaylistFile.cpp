@@ -1,6 +1,6 @@
 #include "playlist/PlaylistFile.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/FileReplace.h"
 

@@ -85,9 +85,8 @@ PlaylistWindow::PlaylistWindow(Player &player)
     ConnectCommands();
 
     setAcceptDrops(true);
-    const int32_t visible = ReadPlaylistVisible(State);
-    if (visible == 0) setVisible(false);
-    else if (visible == 1) setVisible(true);
+    if (State.PlaylistVisibleSetting == 0) setVisible(false);
+    else if (State.PlaylistVisibleSetting == 1) setVisible(true);
 
     ApplyColors();
     resize(State.PlaylistWidth, State.PlaylistHeight);
@@ -174,7 +173,7 @@ QByteArray PlaylistWindow::StateName() const
 
 // ---- The list as the operations see it
 
-void PlaylistWindow::ReplacingTracks(const std::function<void()> &replace)
+void PlaylistWindow::ResetRows(const std::function<void()> &replace)
 {
     SelectingByCommand quiet(*this);
     nameModel->BeginReset();
@@ -182,7 +181,7 @@ void PlaylistWindow::ReplacingTracks(const std::function<void()> &replace)
     nameModel->EndReset();
 }
 
-void PlaylistWindow::RemovingTrack(int row, const std::function<void()> &remove)
+void PlaylistWindow::RemoveRow(int row, const std::function<void()> &remove)
 {
     SelectingByCommand quiet(*this);
     nameModel->BeginRemove(row);
@@ -190,12 +189,12 @@ void PlaylistWindow::RemovingTrack(int row, const std::function<void()> &remove)
     nameModel->EndRemove();
 }
 
-void PlaylistWindow::TracksAppended()
+void PlaylistWindow::AppendRows()
 {
     nameModel->Publish();
 }
 
-void PlaylistWindow::ShowSelectedTrack()
+void PlaylistWindow::ShowSelection()
 {
     SelectingByCommand quiet(*this);
     nameModel->Publish();
@@ -209,13 +208,13 @@ void PlaylistWindow::ShowSelectedTrack()
     }
 }
 
-int PlaylistWindow::SelectedRow() const
+int PlaylistWindow::SelectedListRow() const
 {
     const QModelIndexList selected = trackList->selectionModel()->selectedIndexes();
     return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-int PlaylistWindow::ShownRows() const
+int PlaylistWindow::ListedRows() const
 {
     return nameModel->rowCount();
 }
@@ -224,7 +223,7 @@ int PlaylistWindow::ShownRows() const
 
 void PlaylistWindow::SelectionChangedByUser()
 {
-    const int selected = SelectedRow();
+    const int selected = SelectedListRow();
     // A list box keeps its selection against the user; so does this one.
     if (selected < 0) {
         SelectCurrentTrack(player_);

@@ -15,7 +15,7 @@ struct PlayerState;
 class PlaylistWindow : public QWidget {
     Q_OBJECT
 public:
-    // Placed, sized and coloured from the settings the main window has read.
+    // Placed, sized, coloured and shown or hidden from the settings read at the start.
     explicit PlaylistWindow(Player &player);
     ~PlaylistWindow() override;
 
@@ -24,12 +24,12 @@ public:
     QByteArray StateName() const;
 
     // The list as the player's operations see it.
-    void ReplacingTracks(const std::function<void()> &replace);
-    void RemovingTrack(int row, const std::function<void()> &remove);
-    void TracksAppended();
-    void ShowSelectedTrack();
-    int SelectedRow() const;  // -1 when nothing is selected
-    int ShownRows() const;
+    void ResetRows(const std::function<void()> &replace);
+    void RemoveRow(int row, const std::function<void()> &remove);
+    void AppendRows();
+    void ShowSelection();
+    int SelectedListRow() const;  // -1 when nothing is selected
+    int ListedRows() const;
 
     // Mouse, keys and menu of the list.
     void SelectionChangedByUser();

@@ -1,6 +1,6 @@
 #include "playlist/Tracks.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Player.h"
 
 int TrackCount(const PlayerState &state)

@@ -4,20 +4,26 @@
 VELMOT_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 VELMOT_BUILD="$VELMOT_ROOT/build"
 
+# What building and running the player needs (scripts/run)...
 VELMOT_PACKAGES=(
   cmake make g++ pkg-config
-  qt6-base-dev libqt6opengl6-dev libgl-dev libmpv-dev
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libmpv-dev
+  fonts-dejavu-core libgl1-mesa-dri
+  xdg-utils desktop-file-utils shared-mime-info
+)
+# ...and what the tests, the benchmarks and the package checks add (scripts/test).
+VELMOT_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth ffmpeg fonts-dejavu-core fonts-droid-fallback libgl1-mesa-dri
+  xvfb xauth ffmpeg fonts-droid-fallback
   dbus-daemon playerctl openbox x11-utils imagemagick xdotool
   pulseaudio pulseaudio-utils
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
-  qt6-svg-dev appstream dpkg-dev
+  libglib2.0-bin appstream dpkg-dev
 )
 
+# velmot_install_missing [PACKAGES…]: the packages named, besides VELMOT_PACKAGES.
 velmot_install_missing() {
   local missing=() p
-  for p in "${VELMOT_PACKAGES[@]}"; do
+  for p in "${VELMOT_PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

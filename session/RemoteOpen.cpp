@@ -51,7 +51,7 @@ void RemoteOpen::RunWaiting()
 {
     // Not before the player has started, nor inside a folder scan, whose
     // list would go on growing into the replaced one.
-    if (!player_.mainWindow || player_.State.ScanDepth > 0) {
+    if (!player_.HasMainWindow() || player_.State.ScanDepth > 0) {
         runner_.start(BusyRetryMs);
         return;
     }

@@ -1,6 +1,6 @@
 #include "system/FileAssociation.h"
 
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Player.h"
 #include "platform/DesktopAssociation.h"
 #include "platform/MessageBoxes.h"

@@ -2,6 +2,7 @@
 // The real windows over a folder whose skin is noise: every pixel of it is
 // different from its neighbours, so a block copied from the wrong place, or
 // drawn in the wrong look, never matches the block it should have been.
+#include "app/NameScroll.h"
 #include "mainwindow/SkinLayout.h"
 #include "PlayerFixture.h"
 
@@ -53,11 +54,13 @@ struct FrameFixture : PlayerFixture {
         WriteImage(folder, "res/menu.bmp", menu);
     }
     // One frame of `screen` with the mouse at (x, y).
-    const QImage &render(int screen, int x = -1, int y = -1)
+    const QImage &render(MainScreen screen, int x = -1, int y = -1)
     {
-        state().ActiveScreen = MainScreen(screen);
+        state().ActiveScreen = screen;
         state().MouseX = x;
         state().MouseY = y;
+        // As the frame tick does before it draws: the name's scroll step.
+        ScrollName(state());
         mainWindow().RenderFrame();
         return state().FrameBitmap;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The three real windows over a throw-away program folder, with error boxes
 // recorded instead of shown.
-#include "app/Player.h"
+#include "app/DesktopPlayer.h"
+#include "app/Ticks.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/MessageBoxes.h"
@@ -20,6 +21,8 @@
 #include "video/VideoWindow.h"
 #include "TestFolder.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QListView>
 
 struct PlayerFixture {
@@ -35,21 +38,21 @@ struct PlayerFixture {
     FakeUrlOpener urls;
     ScreenSaver *saver = &screenSaver;  // a test may put the real service here
     QList<QByteArray> arguments;  // the command line the player starts with
-    std::unique_ptr<Player> player;
+    std::unique_ptr<DesktopPlayer> player;
 
     // Starts the player as the program does; false when start-up stopped.
     bool start()
     {
-        player = std::make_unique<Player>(Locations{folder.dir(), folder.dir()},
+        player = std::make_unique<DesktopPlayer>(Locations{folder.dir(), folder.dir()},
                                           Services{boxes, *engines, dialogs, pointer, *saver, clock, power, urls});
         player->Arguments = arguments;
         return player->Start();
     }
-    // Starts with the timers stopped: the test drives every tick itself.
+    // Starts with the heartbeat stopped: the test drives every tick itself.
     void startStill()
     {
         ASSERT_TRUE(start()) << boxes.Errors.join('\n').toStdString();
-        mainWindow().tickTimer.stop();
+        player->Beat.Stop();
     }
     // Closes the main window and destroys the windows, as the end of the program does.
     void stop()

@@ -1,6 +1,6 @@
 // The main window's mouse and keys: each screen's rows pressed at and just
 // inside their borders, and the key chain, on the scriptable engine.
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "mainwindow/Bitmaps.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/MouseCommands.h"

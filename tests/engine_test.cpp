@@ -143,7 +143,7 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
             if (ticks && clock.elapsed() >= nextTick) {
-                f.mainWindow().Tick();
+                f.player->Beat.Beat();
                 nextTick += 30;
             }
         }
@@ -337,7 +337,7 @@ TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     const int opened = counted.Created;
     SeekToCell(*f.player, 50);
     EXPECT_EQ(f.state().Position, f.state().Duration);
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(counted.Created, opened + 1) << "the list's one track started again";
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.state().Progress, 0);
@@ -359,7 +359,7 @@ TEST_F(Engine, ATrackIsOverOnlyOnceItsSoundHasPlayed)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
         if (clock.elapsed() >= nextTick) {
-            f.mainWindow().Tick();
+            f.player->Beat.Beat();
             nextTick += 30;
         }
     }
@@ -445,7 +445,7 @@ TEST_F(Engine, EachVolumeLevelReachesTheEngine)
     const double percent[8] = {0, 32.860, 48.232, 63.096, 74.989, 82.540, 90.852, 100};
     for (int level : {7, 0, 1, 2, 3, 4, 5, 6, 7, 9, -3}) {
         f.state().VolumeLevel = level;
-        f.mainWindow().MediaTick();
+        MediaTick(*f.player);
         RunFor(60, false);
         EXPECT_NEAR(EngineProperty("volume"), percent[std::clamp(level, 0, 7)], 0.01) << level;
     }

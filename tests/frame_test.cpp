@@ -26,7 +26,7 @@ protected:
 
 struct PlayCase {
     const char *name;
-    uint8_t playState;  // a PlaybackState
+    PlaybackState playState;
     int mouseX, mouseY;
     Spot source;
 };
@@ -36,25 +36,25 @@ class PlayButton : public Frame, public ::testing::WithParamInterface<PlayCase> 
 TEST_P(PlayButton, ShowsTheLookOfThePlayStateAndTheMouse)
 {
     const PlayCase &c = GetParam();
-    s().PlayState = PlaybackState(c.playState);
-    f.render(1, c.mouseX, c.mouseY);
+    s().PlayState = c.playState;
+    f.render(MainScreen::Player, c.mouseX, c.mouseY);
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, c.source, 36, 36));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlayButton,
-    ::testing::Values(PlayCase{"stopped", 0, 0, 0, {0, 160}},
-                      PlayCase{"stopped_hovered", 0, 172, 100, {0, 196}},
-                      PlayCase{"stopped_far_corner_hovered", 0, 205, 133, {0, 196}},
-                      PlayCase{"left_border_line", 0, 171, 116, {0, 160}},
-                      PlayCase{"right_border_line", 0, 206, 116, {0, 160}},
-                      PlayCase{"top_border_line", 0, 188, 99, {0, 160}},
-                      PlayCase{"bottom_border_line", 0, 188, 134, {0, 160}},
-                      PlayCase{"playing", 1, 0, 0, {434, 160}},
-                      PlayCase{"playing_hovered", 1, 188, 116, {434, 196}},
-                      PlayCase{"playing_border_line", 1, 206, 116, {434, 160}},
-                      PlayCase{"paused", 2, 0, 0, {0, 160}},
-                      PlayCase{"paused_hovered", 2, 188, 116, {0, 196}}),
+    ::testing::Values(PlayCase{"stopped", PlaybackState::Stopped, 0, 0, {0, 160}},
+                      PlayCase{"stopped_hovered", PlaybackState::Stopped, 172, 100, {0, 196}},
+                      PlayCase{"stopped_far_corner_hovered", PlaybackState::Stopped, 205, 133, {0, 196}},
+                      PlayCase{"left_border_line", PlaybackState::Stopped, 171, 116, {0, 160}},
+                      PlayCase{"right_border_line", PlaybackState::Stopped, 206, 116, {0, 160}},
+                      PlayCase{"top_border_line", PlaybackState::Stopped, 188, 99, {0, 160}},
+                      PlayCase{"bottom_border_line", PlaybackState::Stopped, 188, 134, {0, 160}},
+                      PlayCase{"playing", PlaybackState::Playing, 0, 0, {434, 160}},
+                      PlayCase{"playing_hovered", PlaybackState::Playing, 188, 116, {434, 196}},
+                      PlayCase{"playing_border_line", PlaybackState::Playing, 206, 116, {434, 160}},
+                      PlayCase{"paused", PlaybackState::Paused, 0, 0, {0, 160}},
+                      PlayCase{"paused_hovered", PlaybackState::Paused, 188, 116, {0, 196}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- Player screen: every other button, hovered and not
@@ -70,15 +70,15 @@ class PlayerButton : public Frame, public ::testing::WithParamInterface<ButtonCa
 TEST_P(PlayerButton, IsHoveredOnlyWithTheMouseStrictlyInside)
 {
     const ButtonCase &c = GetParam();
-    f.render(1, c.at.x + 18, c.at.y + 18);
+    f.render(MainScreen::Player, c.at.x + 18, c.at.y + 18);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, {c.column, 196}, 36, 36)) << "inside";
-    f.render(1, c.at.x + 1, c.at.y + 1);
+    f.render(MainScreen::Player, c.at.x + 1, c.at.y + 1);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, {c.column, 196}, 36, 36)) << "first pixel inside";
-    f.render(1, c.at.x, c.at.y + 18);
+    f.render(MainScreen::Player, c.at.x, c.at.y + 18);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, {c.column, 160}, 36, 36)) << "on the left border";
-    f.render(1, c.at.x + 35, c.at.y + 18);
+    f.render(MainScreen::Player, c.at.x + 35, c.at.y + 18);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, {c.column, 160}, 36, 36)) << "on the right border";
-    f.render(1, 0, 0);
+    f.render(MainScreen::Player, 0, 0);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, {c.column, 160}, 36, 36)) << "mouse elsewhere";
 }
 
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerButton,
 
 TEST_F(Frame, OneHoveredButtonLeavesTheOthersNormal)
 {
-    f.render(1, 237, 116);  // the pause button
+    f.render(MainScreen::Player, 237, 116);  // the pause button
     EXPECT_TRUE(SameBlock(f.frame(), {220, 99}, f.skin, {36, 196}, 36, 36));
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 160}, 36, 36));
     EXPECT_TRUE(SameBlock(f.frame(), {269, 99}, f.skin, {72, 160}, 36, 36));
@@ -106,7 +106,7 @@ TEST_F(Frame, ThePlayerScreenStandsOnItsBackgroundWithThePictureOfArtIndex)
 {
     for (uint8_t art = 0; art < 4; ++art) {
         s().ArtIndex = art;
-        f.render(1);
+        f.render(MainScreen::Player);
         EXPECT_TRUE(SameBlock(f.frame(), {40, 64}, f.skin, {68 * art, 232}, 68, 68)) << "picture " << int(art);
     }
     // Stretches no piece covers.
@@ -130,7 +130,7 @@ TEST_P(Bars, LightOneCellPerStepFromTheLeft)
     const BarCase &c = GetParam();
     s().VolumeLevel = c.volume;
     s().Progress = c.progress;
-    f.render(1);
+    f.render(MainScreen::Player);
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(SameBlock(f.frame(), {51 + 7 * i, 27}, f.skin, i < c.volume ? Spot{324, 168} : Spot{324, 160},
                               5, 8))
@@ -167,7 +167,7 @@ TEST_P(Indicators, ShowThePlayOrderAndTheVideoWindowSwitch)
     const IndicatorCase &c = GetParam();
     s().PlayType = c.playType;
     s().VideoAttachResult = c.videoResult;
-    f.render(1, c.mouseX, c.mouseY);
+    f.render(MainScreen::Player, c.mouseX, c.mouseY);
     EXPECT_TRUE(SameBlock(f.frame(), {482, 52}, f.skin, c.circle, 13, 9)) << "CIRCLE";
     EXPECT_TRUE(SameBlock(f.frame(), {497, 52}, f.skin, c.random, 13, 9)) << "RANDOM";
     EXPECT_TRUE(SameBlock(f.frame(), {467, 52}, f.skin, c.video, 13, 9)) << "video";
@@ -192,7 +192,7 @@ TEST_F(Frame, PlayerTextsAreWrittenInTheSkinsColour)
 {
     s().CurrentFile = "/music/WWWWWWWW.mp3";
     s().PositionDays = 0.5;
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_INK(InkIn(f.frame(), QRect(162, 20, 200, 14), f.skin, {162, 20}, FrameFixture::TextColor), "the name");
     EXPECT_INK(InkIn(f.frame(), QRect(162, 50, 200, 14), f.skin, {162, 50}, FrameFixture::TextColor), "the time");
     EXPECT_TRUE(SameBlock(f.frame(), {162, 36}, f.skin, {162, 36}, 200, 12)) << "nothing between the two lines";
@@ -203,7 +203,7 @@ TEST_F(Frame, AWideNameStaysInsideItsBox)
     // 44 Chinese characters: each twice as wide as a letter of the face.
     s().CurrentFile = "/music/" + QString(44, QChar(0x6F22)).toUtf8() + ".mp3";
     s().ScrollNames = false;
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_GT(InkIn(f.frame(), QRect(162, 20, 300, 14), f.skin, {162, 20}, FrameFixture::TextColor).inked, 20)
         << "the name is drawn";
     EXPECT_TRUE(SameBlock(f.frame(), {513, 20}, f.skin, {513, 20}, FrameWidth - 513, 14)) << "not past its box";
@@ -218,10 +218,10 @@ TEST_F(Frame, LaidOutWordsLandWhereDrawnTextLands)
     s().ScrollNames = false;
     for (const QByteArray &name : names) {
         s().CurrentFile.clear();
-        const QImage empty = f.render(1).copy();
+        const QImage empty = f.render(MainScreen::Player).copy();
         s().CurrentFile = "/m/" + name;
         for (int again = 0; again < 2; ++again) {  // laid out, then drawn from the kept layout
-            const QImage &frame = f.render(1);
+            const QImage &frame = f.render(MainScreen::Player);
             QImage expected = empty.copy();
             QPainter painter(&expected);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -242,7 +242,7 @@ TEST_F(Frame, LaidOutWordsLandWhereDrawnTextLands)
 TEST_F(Frame, TheMenuScreenWithoutTheMouseShowsBackgroundPictureAndBackButton)
 {
     s().ArtIndex = 2;
-    f.render(2);
+    f.render(MainScreen::Menu);
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, f.skin, {0, 300}, 530, 35));
     EXPECT_TRUE(SameBlock(f.frame(), {26, 35}, f.skin, {136, 232}, 68, 68));
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.skin, {470, 160}, 36, 36));
@@ -253,7 +253,7 @@ TEST_F(Frame, TheMenuScreenWithoutTheMouseShowsBackgroundPictureAndBackButton)
 
 TEST_F(Frame, TheFrameAroundThePictureRunsTwoPixelsClearOfIt)
 {
-    f.render(2, 60, 70);
+    f.render(MainScreen::Menu, 60, 70);
     const QRgb pen = FrameFixture::TextColor;
     for (int y = 32; y <= 105; ++y) {
         EXPECT_EQ(f.frame().pixel(23, y), pen) << "left line, y " << y;
@@ -268,7 +268,7 @@ TEST_F(Frame, TheFrameAroundThePictureRunsTwoPixelsClearOfIt)
     EXPECT_TRUE(SameBlock(f.frame(), {24, 33}, f.skin, {24, 333}, 2, 72)) << "the gap left of the picture";
     EXPECT_TRUE(SameBlock(f.frame(), {26, 35}, f.skin, {68 * s().ArtIndex, 232}, 68, 68));
 
-    f.render(2, 25, 70);  // on the hover rectangle's border line
+    f.render(MainScreen::Menu, 25, 70);  // on the hover rectangle's border line
     EXPECT_TRUE(SameBlock(f.frame(), {23, 32}, f.skin, {23, 332}, 1, 74));
 }
 
@@ -284,7 +284,7 @@ class MenuHover : public Frame, public ::testing::WithParamInterface<MenuHoverCa
 TEST_P(MenuHover, DrawsTheHoveredLookOverTheBackground)
 {
     const MenuHoverCase &c = GetParam();
-    f.render(2, c.mouseX, c.mouseY);
+    f.render(MainScreen::Menu, c.mouseX, c.mouseY);
     EXPECT_TRUE(SameBlock(f.frame(), c.at, f.skin, c.source, c.size, c.size));
 }
 
@@ -304,16 +304,16 @@ TEST_F(Frame, TheSleepStateIsWrittenOverTheHoveredSleepButton)
 {
     s().Texts[4] = "OFF";
     s().Texts[5] = "ON";
-    f.render(2, 165, 70);
+    f.render(MainScreen::Menu, 165, 70);
     // Below the text line the hovered look shows unchanged.
     EXPECT_TRUE(SameBlock(f.frame(), {131, 52}, f.skin, {272, 249}, 68, 51));
     EXPECT_INK(InkIn(f.frame(), QRect(134, 37, 30, 14), f.skin, {275, 234}, FrameFixture::TextColor), "OFF");
     const QImage off = f.frame().copy(134, 37, 30, 14);
     s().SleepActive = true;
-    f.render(2, 165, 70);
+    f.render(MainScreen::Menu, 165, 70);
     EXPECT_NE(f.frame().copy(134, 37, 30, 14), off) << "the other text while the timer runs";
 
-    f.render(2, 130, 70);  // on the border line: the background's own look
+    f.render(MainScreen::Menu, 130, 70);  // on the border line: the background's own look
     EXPECT_TRUE(SameBlock(f.frame(), {131, 52}, f.skin, {131, 352}, 68, 51));
 }
 
@@ -321,19 +321,19 @@ TEST_F(Frame, TheSleepStateIsWrittenOverTheHoveredSleepButton)
 
 TEST_F(Frame, TheAboutScreenComesFromTheAboutImage)
 {
-    f.render(3);
+    f.render(MainScreen::About);
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, f.menu, {0, 0}, 242, 139));
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.menu, {0, 139}, 36, 36));
     EXPECT_TRUE(SameBlock(f.frame(), {242, 74}, f.menu, {72, 139}, 58, 58));
     EXPECT_TRUE(SameBlock(f.frame(), {321, 74}, f.menu, {130, 139}, 58, 58));
-    f.render(3, 482, 68);
+    f.render(MainScreen::About, 482, 68);
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.menu, {36, 139}, 36, 36));
-    f.render(3, 270, 100);
+    f.render(MainScreen::About, 270, 100);
     EXPECT_TRUE(SameBlock(f.frame(), {242, 74}, f.menu, {188, 139}, 58, 58));
     EXPECT_TRUE(SameBlock(f.frame(), {321, 74}, f.menu, {130, 139}, 58, 58));
-    f.render(3, 378, 130);
+    f.render(MainScreen::About, 378, 130);
     EXPECT_TRUE(SameBlock(f.frame(), {321, 74}, f.menu, {246, 139}, 58, 58));
-    f.render(3, 379, 100);  // the right link's border line
+    f.render(MainScreen::About, 379, 100);  // the right link's border line
     EXPECT_TRUE(SameBlock(f.frame(), {321, 74}, f.menu, {130, 139}, 58, 58));
 }
 
@@ -366,15 +366,15 @@ TEST(AboutLines, AreBlackUnderEverySkinAndTheSkinsColourComesBack)
 TEST_F(Frame, TheSettingsScreenHoversItsTwoButtons)
 {
     s().Texts[2] = "x";  // the label before the association button, kept short of it
-    f.render(4);
+    f.render(MainScreen::Settings);
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, f.skin, {0, 439}, 336, 5));
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.skin, {398, 160}, 36, 36));
     EXPECT_TRUE(SameBlock(f.frame(), {336, 5}, f.skin, {324, 196}, 36, 36));
-    f.render(4, 482, 68);
+    f.render(MainScreen::Settings, 482, 68);
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.skin, {398, 196}, 36, 36));
-    f.render(4, 353, 22);
+    f.render(MainScreen::Settings, 353, 22);
     EXPECT_TRUE(SameBlock(f.frame(), {336, 5}, f.skin, {360, 196}, 36, 36));
-    f.render(4, 371, 22);
+    f.render(MainScreen::Settings, 371, 22);
     EXPECT_TRUE(SameBlock(f.frame(), {336, 5}, f.skin, {324, 196}, 36, 36));
 }
 
@@ -382,12 +382,12 @@ TEST_F(Frame, TheSettingsScreenWritesTheSelectedExtensionAndNothingWithoutOne)
 {
     s().Extensions = {".mp3", ".mkv"};
     s().AssocIndex = 1;
-    f.render(4);
+    f.render(MainScreen::Settings);
     EXPECT_INK(InkIn(f.frame(), QRect(23, 15, 30, 14), f.skin, {23, 454}, FrameFixture::TextColor), ".mkv");
     for (int index : {2, -1, 0}) {
         if (index == 0) s().Extensions.clear();
         s().AssocIndex = index;
-        f.render(4);
+        f.render(MainScreen::Settings);
         EXPECT_TRUE(SameBlock(f.frame(), {23, 15}, f.skin, {23, 454}, 60, 14)) << "index " << index;
     }
 }
@@ -397,9 +397,9 @@ TEST_F(Frame, TheVideoSwitchShowsItsState)
     s().Texts[4] = "----";
     s().Texts[5] = "####";
     s().AutoShowVideo = false;
-    const QImage off = f.render(4).copy(23, 54, 40, 14);
+    const QImage off = f.render(MainScreen::Settings).copy(23, 54, 40, 14);
     s().AutoShowVideo = true;
-    const QImage on = f.render(4).copy(23, 54, 40, 14);
+    const QImage on = f.render(MainScreen::Settings).copy(23, 54, 40, 14);
     EXPECT_NE(off, on);
     EXPECT_GT(InkIn(on, on.rect(), f.skin, {23, 493}, FrameFixture::TextColor).inked,
               InkIn(off, off.rect(), f.skin, {23, 493}, FrameFixture::TextColor).inked)
@@ -410,8 +410,8 @@ TEST_F(Frame, TheVideoSwitchShowsItsState)
 
 TEST_F(Frame, AnUnknownScreenDrawsNothing)
 {
-    const QImage before = f.render(1).copy();
-    f.render(9, 188, 116);
+    const QImage before = f.render(MainScreen::Player).copy();
+    f.render(MainScreen(9), 188, 116);
     EXPECT_EQ(f.frame(), before);
 }
 
@@ -426,7 +426,7 @@ TEST_F(Frame, TheMouseIsRecordedAndKeptWhenItLeaves)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&f.mainWindow(), &leave);
     s().ActiveScreen = MainScreen::Player;
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 196}, 36, 36)) << "still hovered after leaving";
 }
 
@@ -476,40 +476,41 @@ TEST_F(Frame, AFrameDrawnInPartsEqualsTheSameFrameDrawnWhole)
     const struct {
         const char *what;
         std::function<void(PlayerState &)> change;
-        int screen, x, y;
+        MainScreen screen;
+        int x, y;
     } steps[] = {
-        {"first frame", [](PlayerState &) {}, 1, -1, -1},
-        {"same again", [](PlayerState &) {}, 1, -1, -1},
-        {"hover play", [](PlayerState &) {}, 1, 190, 118},
-        {"hover leaves", [](PlayerState &) {}, 1, -1, -1},
-        {"a name", [](PlayerState &s) { s.CurrentFile = "/m/a name.mp3"; }, 1, -1, -1},
-        {"a shorter name", [](PlayerState &s) { s.CurrentFile = "/m/b.mp3"; }, 1, -1, -1},
-        {"a long name scrolls", [&](PlayerState &s) { s.CurrentFile = longName; }, 1, -1, -1},
-        {"scrolled on", [](PlayerState &s) { s.ScrollTicks += 40; }, 1, -1, -1},
-        {"scrolled on more", [](PlayerState &s) { s.ScrollTicks += 170; }, 1, -1, -1},
+        {"first frame", [](PlayerState &) {}, MainScreen::Player, -1, -1},
+        {"same again", [](PlayerState &) {}, MainScreen::Player, -1, -1},
+        {"hover play", [](PlayerState &) {}, MainScreen::Player, 190, 118},
+        {"hover leaves", [](PlayerState &) {}, MainScreen::Player, -1, -1},
+        {"a name", [](PlayerState &s) { s.CurrentFile = "/m/a name.mp3"; }, MainScreen::Player, -1, -1},
+        {"a shorter name", [](PlayerState &s) { s.CurrentFile = "/m/b.mp3"; }, MainScreen::Player, -1, -1},
+        {"a long name scrolls", [&](PlayerState &s) { s.CurrentFile = longName; }, MainScreen::Player, -1, -1},
+        {"scrolled on", [](PlayerState &s) { s.ScrollTicks += 40; }, MainScreen::Player, -1, -1},
+        {"scrolled on more", [](PlayerState &s) { s.ScrollTicks += 170; }, MainScreen::Player, -1, -1},
         {"playing, a time", [](PlayerState &s) {
              s.PlayState = PlaybackState::Playing;
              s.PositionDays = 75.0 / 86400;
              s.DurationDays = 3600.0 / 86400;
-         }, 1, -1, -1},
+         }, MainScreen::Player, -1, -1},
         {"a later time and progress", [](PlayerState &s) {
              s.PositionDays = 1800.0 / 86400;
              s.Progress = 25;
-         }, 1, -1, -1},
+         }, MainScreen::Player, -1, -1},
         {"volume down, random", [](PlayerState &s) {
              s.VolumeLevel = 2;
              s.PlayType = PlayTypeRandom;
-         }, 1, 480, 65},
-        {"another picture", [](PlayerState &s) { s.ArtIndex = (s.ArtIndex + 1) % 4; }, 1, -1, -1},
-        {"paused", [](PlayerState &s) { s.PlayState = PlaybackState::Paused; }, 1, 190, 118},
-        {"menu", [](PlayerState &) {}, 2, -1, -1},
-        {"menu hovered", [](PlayerState &) {}, 2, 330, 80},
-        {"about", [](PlayerState &) {}, 3, -1, -1},
-        {"settings", [](PlayerState &) {}, 4, -1, -1},
-        {"another extension", [](PlayerState &s) { s.AssocIndex = 1; }, 4, -1, -1},
-        {"no extension", [](PlayerState &s) { s.AssocIndex = -1; }, 4, -1, -1},
-        {"back to the player", [](PlayerState &s) { s.CurrentFile.clear(); }, 1, -1, -1},
-        {"the skin's pixels change", [](PlayerState &s) { s.SkinBitmap.setPixel(200, 5, 0xFF123456u); }, 1, -1, -1},
+         }, MainScreen::Player, 480, 65},
+        {"another picture", [](PlayerState &s) { s.ArtIndex = (s.ArtIndex + 1) % 4; }, MainScreen::Player, -1, -1},
+        {"paused", [](PlayerState &s) { s.PlayState = PlaybackState::Paused; }, MainScreen::Player, 190, 118},
+        {"menu", [](PlayerState &) {}, MainScreen::Menu, -1, -1},
+        {"menu hovered", [](PlayerState &) {}, MainScreen::Menu, 330, 80},
+        {"about", [](PlayerState &) {}, MainScreen::About, -1, -1},
+        {"settings", [](PlayerState &) {}, MainScreen::Settings, -1, -1},
+        {"another extension", [](PlayerState &s) { s.AssocIndex = 1; }, MainScreen::Settings, -1, -1},
+        {"no extension", [](PlayerState &s) { s.AssocIndex = -1; }, MainScreen::Settings, -1, -1},
+        {"back to the player", [](PlayerState &s) { s.CurrentFile.clear(); }, MainScreen::Player, -1, -1},
+        {"the skin's pixels change", [](PlayerState &s) { s.SkinBitmap.setPixel(200, 5, 0xFF123456u); }, MainScreen::Player, -1, -1},
     };
     s().ScrollNames = true;
     for (const auto &step : steps) {
@@ -531,21 +532,22 @@ TEST_F(Frame, TheWindowShowsEveryComposedFrameThoughOnlyChangesAreSent)
         return f.mainWindow().screen()->grabWindow(f.mainWindow().winId()).toImage().convertToFormat(QImage::Format_RGB32);
     };
     const struct {
-        int screen, x, y;
+        MainScreen screen;
+        int x, y;
         const char *currentFile;
     } steps[] = {
-        {1, -1, -1, ""},
-        {1, -1, -1, ""},                  // the same frame again
-        {1, 190, 118, ""},                // hovering the play button
-        {1, -1, -1, "/m/a name.mp3"},     // a name and no hover
-        {1, 480, 65, "/m/another.mp3"},   // far apart changes in one tick
-        {2, -1, -1, "/m/another.mp3"},    // another screen
-        {1, -1, -1, "/m/another.mp3"},
+        {MainScreen::Player, -1, -1, ""},
+        {MainScreen::Player, -1, -1, ""},                  // the same frame again
+        {MainScreen::Player, 190, 118, ""},                // hovering the play button
+        {MainScreen::Player, -1, -1, "/m/a name.mp3"},     // a name and no hover
+        {MainScreen::Player, 480, 65, "/m/another.mp3"},   // far apart changes in one tick
+        {MainScreen::Menu, -1, -1, "/m/another.mp3"},    // another screen
+        {MainScreen::Player, -1, -1, "/m/another.mp3"},
     };
     for (const auto &step : steps) {
         s().CurrentFile = step.currentFile;
         f.render(step.screen, step.x, step.y);
-        EXPECT_EQ(shown(), f.frame()) << "screen " << step.screen << " at " << step.x << ", " << step.y;
+        EXPECT_EQ(shown(), f.frame()) << "screen " << int(step.screen) << " at " << step.x << ", " << step.y;
     }
 }
 

@@ -1,5 +1,6 @@
 // The player screen's two texts: the shown name and the time.
 #include "app/PlayerState.h"
+#include "app/Ticks.h"
 #include "mainwindow/FrameTexts.h"
 #include "playlist/PathNames.h"
 
@@ -10,6 +11,15 @@ namespace {
 QByteArray Repeat(const char *piece, int times)
 {
     return QByteArray(piece).repeated(times);
+}
+
+// What a frame tick on the player screen shows of the name: the tick's
+// scroll step, then the frame's text.
+QString ScrolledName(PlayerState &s)
+{
+    s.ActiveScreen = MainScreen::Player;
+    ScrollName(s);
+    return ShownName(s);
 }
 
 // 45 distinct characters, so any window into them is recognisable.
@@ -34,7 +44,7 @@ TEST_P(ShownNameRule, CutsOrScrollsAt44Characters)
     s.ScrollNames = c.scrollNames;
     s.ScrollPos = c.scrollPos;
     s.ScrollTicks = c.scrollTicks;
-    EXPECT_EQ(ShownName(s).toStdString(), c.shown.toStdString());
+    EXPECT_EQ(ScrolledName(s).toStdString(), c.shown.toStdString());
     EXPECT_EQ(s.ScrollPos, c.posAfter);
     EXPECT_EQ(s.ScrollTicks, c.ticksAfter);
 }
@@ -82,20 +92,20 @@ TEST(ShownNameRule, FollowsTheCurrentFileAndShowsOnlyAPrefixOfAHugeName)
     PlayerState s;
     s.ScrollNames = false;
     s.CurrentFile = "/m/first.mp3";
-    EXPECT_EQ(ShownName(s), "first.mp3");
+    EXPECT_EQ(ScrolledName(s), "first.mp3");
     s.CurrentFile = "/m/second.mp3";
-    EXPECT_EQ(ShownName(s), "second.mp3");
+    EXPECT_EQ(ScrolledName(s), "second.mp3");
     QByteArray same = "/m/second.mp3";  // equal bytes in another buffer
     s.CurrentFile = same;
-    EXPECT_EQ(ShownName(s), "second.mp3");
+    EXPECT_EQ(ScrolledName(s), "second.mp3");
 
     // A 20 MB line is decoded only as far as it can ever be shown.
     s.CurrentFile = "/m/" + Name45 + QByteArray(20 << 20, 'z');
-    EXPECT_EQ(ShownName(s), QString(Name45.left(41)) + "...");
+    EXPECT_EQ(ScrolledName(s), QString(Name45.left(41)) + "...");
     EXPECT_LE(s.ShownNameText.size(), ShownNameBytes);
     s.ScrollNames = true;
     s.ScrollPos = 2;
-    EXPECT_EQ(ShownName(s), QString(Name45.mid(1)));
+    EXPECT_EQ(ScrolledName(s), QString(Name45.mid(1)));
 }
 
 TEST(ShownNameRule, AScrollRunsThroughEveryWindowAndStartsAgain)
@@ -107,7 +117,7 @@ TEST(ShownNameRule, AScrollRunsThroughEveryWindowAndStartsAgain)
     QStringList firsts;
     for (int tick = 1; tick <= 24 * 10; ++tick) {
         s.ScrollTicks += 1;
-        const QString shown = ShownName(s);
+        const QString shown = ScrolledName(s);
         ASSERT_EQ(shown.size(), 44);
         if (s.ScrollTicks == 0) firsts.append(shown.left(1));
     }

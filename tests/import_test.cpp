@@ -1,6 +1,6 @@
 // Track import: paths, folder scans, drops, the command line and the dialogs.
 #include "app/ErrorReport.h"
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "platform/FolderListing.h"
 #include "playlist/PlaylistCommands.h"
 #include "playlist/PlaylistFile.h"
@@ -229,7 +229,7 @@ TEST(Drops, OntoAnEmptyPlaylistTheFirstTrackBecomesCurrentAndNothingPlays)
                                  At(f.folder, "dir/two.wav"), odd}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, At(f.folder, "one.mp3"));
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
     EXPECT_EQ(f.state().SelectedTrack, 0);
     EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
     EXPECT_EQ(f.state().PlayState, PlaybackState::Stopped);
@@ -306,18 +306,18 @@ TEST(Drops, AfterTheLastTrackWasDeleted)
         f.state().CurrentIndex = 1;
         SelectCurrentTrack(*f.player);
         DeleteSelectedTrack(*f.player);
-        ASSERT_EQ(play.SelectedRow(), -1);
+        ASSERT_EQ(play.SelectedListRow(), -1);
 
         Drop(play, UriList(FileUrl(At(f.folder, c.dropped)) + "\r\n"));
         if (c.indexError) {
             ASSERT_EQ(f.boxes.Errors.size(), 1) << c.dropped;
             EXPECT_TRUE(f.boxes.Errors[0].contains("(1)"));
             EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
-            EXPECT_EQ(play.SelectedRow(), -1);
+            EXPECT_EQ(play.SelectedListRow(), -1);
         } else {
             EXPECT_TRUE(f.boxes.Errors.isEmpty());
             EXPECT_EQ(f.state().CurrentFile, At(f.folder, "new.mp3")) << "the added track fills the gap";
-            EXPECT_EQ(play.SelectedRow(), 1);
+            EXPECT_EQ(play.SelectedListRow(), 1);
         }
     }
 }
@@ -335,7 +335,7 @@ TEST(Drops, OnlyUnsupportedFilesStillRetakeTheCurrentFile)
     Drop(f.playlistWindow(), data);
     EXPECT_EQ(f.tracks(), (Items{"/a.mp3", "/b.mp3"}));
     EXPECT_EQ(f.state().CurrentFile, "/b.mp3");
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 1);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 1);
 }
 
 TEST(Drops, AnUnreadablePlaylistStopsTheDropAndIsReported)
@@ -349,7 +349,7 @@ TEST(Drops, AnUnreadablePlaylistStopsTheDropAndIsReported)
     EXPECT_EQ(f.tracks(), Items{At(f.folder, "a.mp3")});
     ASSERT_EQ(f.boxes.Errors.size(), 1);
     EXPECT_TRUE(f.boxes.Errors[0].contains("gone.velmot"));
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), -1) << "the last step is skipped";
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), -1) << "the last step is skipped";
 }
 
 // --- Command line ---
@@ -367,12 +367,12 @@ TEST_F(CommandLine, AFolderThenAFileAndPlaybackStartsOnTheNextMediaTick)
     EXPECT_EQ(f.state().Tracks,
               (Items{At(f.folder, "dir/a.mp3"), At(f.folder, "dir/b.mp3"), At(f.folder, "last.wav")}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
     EXPECT_TRUE(f.state().PendingStart);
     EXPECT_EQ(f.state().CurrentFile, "/old/default.mp3") << "taken by the media tick, not by the import";
     EXPECT_EQ(f.playlistWindow().windowTitle(), f.state().Texts[16]);
 
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(f.state().CurrentFile, At(f.folder, "dir/a.mp3"));
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_TRUE(f.fakeEngines.Log.contains("Run"));
@@ -411,10 +411,10 @@ TEST_F(CommandLine, ArgumentsThatAllComeToNothingKeepTheOldPlaylist)
         p.arguments = arguments;
         ASSERT_TRUE(p.start());
         EXPECT_EQ(p.state().Tracks, (Items{"/old/default.mp3", "/old/second.mp3"}));
-        EXPECT_EQ(p.playlistWindow().SelectedRow(), 0);
+        EXPECT_EQ(p.playlistWindow().SelectedListRow(), 0);
         EXPECT_EQ(p.state().CurrentFile, "/old/default.mp3");
         EXPECT_FALSE(p.state().PendingStart);
-        p.mainWindow().MediaTick();
+        MediaTick(*p.player);
         EXPECT_FALSE(p.fakeEngines.Log.contains("Run"));
         p.stop();
         EXPECT_EQ(p.folder.read("playlist.velmot"), "/old/default.mp3\r\n/old/second.mp3\r\n");
@@ -472,7 +472,7 @@ TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
     EXPECT_EQ(f.tracks(), (Items{"/z/last-chosen-first.wav", "/from/list.mp3", "/from/list.velmot", "/a/notes.TXT"}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/z/last-chosen-first.wav");
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
     EXPECT_TRUE(f.playlistWindow().isVisible());
 
     ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
@@ -526,7 +526,7 @@ TEST(Dialogs, AddingAfterTheLastRowWasDeletedMakesTheFirstAddedTrackCurrent)
         EXPECT_TRUE(f.boxes.Errors.isEmpty()) << f.boxes.Errors.join(", ").toStdString();
         EXPECT_EQ(f.tracks(), c.after);
         EXPECT_EQ(f.state().CurrentFile, "/new.mp3");
-        EXPECT_EQ(f.playlistWindow().SelectedRow(), c.after.indexOf("/new.mp3"));
+        EXPECT_EQ(f.playlistWindow().SelectedListRow(), c.after.indexOf("/new.mp3"));
         EXPECT_TRUE(f.playlistWindow().isVisible());
 
         // Cancelled with nothing selected, nothing changes but the window shows.
@@ -563,7 +563,7 @@ TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
     EXPECT_EQ(f.shownNames(), names);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, tracks[0]);
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
     ASSERT_EQ(f.dialogs.OpenRequests.size(), 1);
     EXPECT_EQ(f.dialogs.OpenRequests[0].Title, f.state().Texts[13]);
     EXPECT_FALSE(f.dialogs.OpenRequests[0].MultipleFiles);
@@ -588,7 +588,7 @@ TEST(Dialogs, CancellingSaveOrLoadChangesNothing)
     SavePlaylistDialog(*f.player);
     LoadPlaylistDialog(*f.player);
     EXPECT_EQ(f.tracks(), Items{"/a.mp3"});
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
     EXPECT_EQ(QDir(f.folder.dir()).entryList({"*.velmot"}), QStringList{"playlist.velmot"});
 }
 

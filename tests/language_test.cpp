@@ -1,4 +1,4 @@
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Language.h"
 #include "PlayerFixture.h"
 

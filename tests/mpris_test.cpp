@@ -70,7 +70,7 @@ protected:
         tick();
         ASSERT_EQ(s().PlayState, PlaybackState::Playing);
     }
-    void tick() { f.mainWindow().MediaTick(); }
+    void tick() { MediaTick(*f.player); }
 
     // playerctl on the test's bus; its output, trimmed.
     QString playerctl(const QStringList &args) { return Playerctl(bus.address(), "velmot", args, &lastError); }
@@ -130,7 +130,7 @@ TEST_F(Mpris, PlayPauseStopAndPlayAreTheButtonsOfTheMainWindow)
 {
     playList();
     EXPECT_EQ(playerctl({"status"}), "Playing");
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {434, 160}, 36, 36)) << "the playing look";
 
     struct Step {
@@ -155,7 +155,7 @@ TEST_F(Mpris, PlayPauseStopAndPlayAreTheButtonsOfTheMainWindow)
         EXPECT_TRUE(f.fakeEngines.Log.contains(step.engineCall))
             << step.command << ": " << f.fakeEngines.Log.join(", ").toStdString();
         EXPECT_EQ(playerctl({"status"}), step.status) << step.command;
-        f.render(1);
+        f.render(MainScreen::Player);
         EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, step.playButton, 36, 36)) << step.command;
     }
     EXPECT_EQ(s().CurrentFile, path("a.wav")) << "the same track throughout";
@@ -216,7 +216,7 @@ TEST_F(Mpris, VolumeGoesToTheNearestOfTheEightLevels)
         playerctl({"volume", c.set});
         EXPECT_EQ(s().VolumeLevel, c.level) << c.set;
         EXPECT_NEAR(playerctl({"volume"}).toDouble(), c.level / 7.0, 1e-6) << c.set;
-        f.render(1);
+        f.render(MainScreen::Player);
         for (int cell = 0; cell < 7; ++cell)
             EXPECT_TRUE(SameBlock(f.frame(), {51 + 7 * cell, 27}, f.skin,
                                   cell < c.level ? Spot{324, 168} : Spot{324, 160}, 5, 8))
@@ -236,12 +236,12 @@ TEST_F(Mpris, ShuffleIsThePlayTypeRandom)
     playerctl({"shuffle", "On"});
     EXPECT_EQ(s().PlayType, PlayTypeRandom);
     EXPECT_EQ(playerctl({"shuffle"}), "On");
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_TRUE(SameBlock(f.frame(), {497, 52}, f.skin, {347, 169}, 13, 9)) << "random lit";
     EXPECT_TRUE(SameBlock(f.frame(), {482, 52}, f.skin, {334, 160}, 13, 9)) << "circle dark";
     playerctl({"shuffle", "Off"});
     EXPECT_EQ(s().PlayType, PlayTypeCircle);
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_TRUE(SameBlock(f.frame(), {497, 52}, f.skin, {347, 160}, 13, 9)) << "random dark";
     EXPECT_TRUE(SameBlock(f.frame(), {482, 52}, f.skin, {334, 169}, 13, 9)) << "circle lit";
     // A play type the player does not know stops at the end of the list.
@@ -274,7 +274,7 @@ TEST_F(Mpris, PositionIsReadAndSetInTheTrack)
         EXPECT_DOUBLE_EQ(f.fakeEngines.Last->Position_, c.position) << c.args.join(' ').toStdString();
         EXPECT_EQ(s().PlayState, PlaybackState::Playing) << c.args.join(' ').toStdString();
     }
-    f.render(1);
+    f.render(MainScreen::Player);
     // 10 s of 60 lights 8 of the 50 cells.
     for (int cell = 0; cell < 50; ++cell)
         EXPECT_TRUE(SameBlock(f.frame(), {162 + 7 * cell, 70}, f.skin,

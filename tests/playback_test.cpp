@@ -1,5 +1,6 @@
 // Playback control, navigation and the media tick, on the scriptable engine.
-#include "app/Errors.h"
+#include "platform/Errors.h"
+#include "playback/Levels.h"
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
@@ -29,13 +30,7 @@ protected:
         for (const char *n : names) AddTrack(*f.player, Track(n));
     }
     // Chooses entry i and plays it, as a double click in the list does.
-    void PlayEntry(int i)
-    {
-        s().CurrentIndex = i;
-        TakeCurrentFile(f.state());
-        s().PlayState = PlaybackState::Stopped;
-        PlayCurrent(*f.player);
-    }
+    void PlayEntry(int i) { PlayTrackFromStart(*f.player, i); }
     QByteArray Playing() { return f.fakeEngines.Last ? f.fakeEngines.Last->Path : QByteArray(); }
     PlayerState &s() { return f.state(); }
     FakeMediaScript &script() { return f.fakeEngines.Script; }
@@ -47,7 +42,7 @@ TEST_F(Playback, NothingIsPolledBeforeTheFirstOpen)
 {
     EXPECT_EQ(s().LastResult, 1);
     s().VolumeLevel = 3;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(s().Graph, nullptr);
     EXPECT_EQ(s().Progress, 0);
 }
@@ -122,7 +117,7 @@ TEST_F(Playback, AResumeRunsThePausedMediaWithoutReopening)
     AddTracks({"a.mp3"});
     PlayEntry(0);
     f.fakeEngines.Last->Position_ = 30;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     PausePlayback(*f.player);
     EXPECT_EQ(s().PlayState, PlaybackState::Paused);
     const double shown = s().PositionDays;
@@ -170,7 +165,7 @@ TEST_F(Playback, EachFailedCreationStepShowsItsLine)
     }
     // While no media is usable the media tick does nothing.
     f.fakeEngines.Log.clear();
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(f.fakeEngines.Log, QStringList{});
 }
 
@@ -183,12 +178,12 @@ TEST_F(Playback, AFailedRenderMovesOnWithTheNextFrameTick)
     EXPECT_EQ(s().LastResult, 1);
     EXPECT_TRUE(f.boxes.Messages.isEmpty()) << "a failed render is not reported";
     EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_FALSE(s().OpenFailed);
     EXPECT_EQ(s().CurrentIndex, 1);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 1);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 1);
 }
 
 TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
@@ -198,7 +193,7 @@ TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
     PlayEntry(1);
     QList<int> tried;
     for (int tick = 0; tick < 4; ++tick) {
-        f.mainWindow().FrameTick();
+        FrameTick(*f.player);
         tried << s().CurrentIndex;
         EXPECT_TRUE(s().OpenFailed);
     }
@@ -206,7 +201,7 @@ TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
 
     // Emptied, the failure waits for tracks to come back.
     f.state().Tracks.clear();
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_TRUE(s().OpenFailed);
 }
 
@@ -246,7 +241,7 @@ TEST_F(Playback, TheMediaTickFollowsTheMediaAndAppliesTheVolume)
     FakeMediaEngine *engine = f.fakeEngines.Last;
     engine->Position_ = 25;
     s().VolumeLevel = 2;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(s().Duration, 100);
     EXPECT_EQ(s().Position, 25);
     EXPECT_EQ(s().Progress, 12) << "12.5 cells round to even";
@@ -257,16 +252,16 @@ TEST_F(Playback, TheMediaTickFollowsTheMediaAndAppliesTheVolume)
     // Also while paused, on every tick.
     PausePlayback(*f.player);
     s().VolumeLevel = 6;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(engine->Volume, -250);
     const int calls = engine->VolumeCalls;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(engine->VolumeCalls, calls + 1);
 
     // A live stream (no duration) gets nothing.
     script().Duration = 0;
     s().VolumeLevel = 7;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(engine->Volume, -250);
 }
 
@@ -290,7 +285,7 @@ TEST_P(EndOfTrack, TheNextTrackFollowsThePlayType)
     const int randomPick = [] { PlayerState probe; probe.Rng.seed(42); return Random(probe, 4); }();
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;  // at its end
     const int created = f.fakeEngines.Created;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_FALSE(f.videoWindow().isVisible());
     EXPECT_EQ(s().Progress, 0);
     const int expected = c.playType == "RANDOM" ? randomPick : c.expectedNext;
@@ -299,14 +294,14 @@ TEST_P(EndOfTrack, TheNextTrackFollowsThePlayType)
         EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
         EXPECT_EQ(s().CurrentIndex, c.playing);
         // The ended media stays; every tick finds the end again.
-        f.mainWindow().MediaTick();
+        MediaTick(*f.player);
         EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
     } else {
         EXPECT_EQ(f.fakeEngines.Created, created + 1);
         EXPECT_EQ(s().CurrentIndex, expected);
         EXPECT_EQ(s().PlayingIndex, expected);
         EXPECT_EQ(s().PlayState, PlaybackState::Playing);
-        EXPECT_EQ(f.playlistWindow().SelectedRow(), expected);
+        EXPECT_EQ(f.playlistWindow().SelectedListRow(), expected);
     }
 }
 
@@ -326,7 +321,7 @@ TEST_F(Playback, AnEndedTrackWithAMissingNextFileIsRetriedEveryTick)
     PlayEntry(0);
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
     for (int tick = 0; tick < 3; ++tick) {
-        f.mainWindow().MediaTick();
+        MediaTick(*f.player);
         EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
         EXPECT_EQ(s().CurrentIndex, 1);
         EXPECT_EQ(f.fakeEngines.Created, 1);
@@ -338,13 +333,13 @@ TEST_F(Playback, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     AddTracks({"a.mp3", "b.mp3"});
     s().PlayType = "CIRCLE";
     PlayEntry(0);
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     PausePlayback(*f.player);
     SeekToCell(*f.player, 50);
     EXPECT_EQ(s().Position, s().Duration);
     EXPECT_EQ(s().Progress, 50);
     EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "a seek also starts a paused track";
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(s().CurrentIndex, 1);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
 }
@@ -414,7 +409,7 @@ TEST_P(Steps, ChooseTheNeighbourOfThePlayingTrack)
     EXPECT_EQ(s().CurrentIndex, c.expected);
     EXPECT_EQ(s().PlayingIndex, c.expected);
     EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path(names[c.expected])));
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), c.expected);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), c.expected);
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
@@ -435,7 +430,7 @@ TEST_F(Playback, AStepBackFromBeyondAShortenedListIsRefused)
     SelectCurrentTrack(*f.player);
     EXPECT_THROW(StepBack(*f.player), IndexError);
     EXPECT_EQ(s().CurrentIndex, 3);
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), 0) << "nothing else is selected";
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0) << "nothing else is selected";
     EXPECT_EQ(f.fakeEngines.Created, 0);
 }
 
@@ -464,7 +459,7 @@ TEST_F(Playback, AStepWhilePausedOntoAnEntryThatCannotOpenLeavesEverythingOnTheP
         EXPECT_EQ(f.fakeEngines.Created, created);
         EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path("a.mp3")));
         EXPECT_EQ(s().CurrentIndex, 0);
-        EXPECT_EQ(f.playlistWindow().SelectedRow(), 0);
+        EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);
         // The next play resumes the paused track under its own name.
         PlayCurrent(*f.player);
         EXPECT_EQ(s().PlayState, PlaybackState::Playing);
@@ -516,10 +511,10 @@ TEST_F(Playback, APendingStartPlaysOnceOnTheMediaTick)
     SelectCurrentTrack(*f.player);
     s().CurrentFile.clear();
     s().PendingStart = true;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_FALSE(s().PendingStart);
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_EQ(f.fakeEngines.Created, 1);
 }
 

@@ -1,4 +1,4 @@
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlaylistFile.h"
@@ -199,7 +199,7 @@ TEST(Tracks, TheDefaultPlaylistLoadsAndSavesByteForByte)
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/m\xE4nner/\xFF.mp3");
     EXPECT_EQ(f.state().SelectedTrack, 0);
-    EXPECT_EQ(play.SelectedRow(), 0);
+    EXPECT_EQ(play.SelectedListRow(), 0);
     const auto shown = [&](int row) { return play.nameModel->index(row).data().toString(); };
     EXPECT_EQ(shown(0), QString::fromUtf8("\xEF\xBF\xBD.mp3"));
     EXPECT_EQ(shown(1), "");
@@ -219,7 +219,7 @@ TEST(Tracks, AnEmptyDefaultPlaylistLeavesTheCurrentFile)
     LoadDefaultPlaylist(*f.player);
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, "/kept.mp3");
-    EXPECT_EQ(f.playlistWindow().SelectedRow(), -1);
+    EXPECT_EQ(f.playlistWindow().SelectedListRow(), -1);
     f.stop();
 }
 
@@ -249,7 +249,7 @@ TEST(Tracks, SelectionAndTheCurrentFileFollowTheCursor)
     f.state().CurrentIndex = 2;
     SelectCurrentTrack(*f.player);
     EXPECT_EQ(f.state().SelectedTrack, 2);
-    EXPECT_EQ(play.SelectedRow(), 2);
+    EXPECT_EQ(play.SelectedListRow(), 2);
     TakeCurrentFile(f.state());
     EXPECT_EQ(f.state().CurrentFile, "/c.mp3");
 
@@ -257,7 +257,7 @@ TEST(Tracks, SelectionAndTheCurrentFileFollowTheCursor)
         f.state().CurrentIndex = outside;
         SelectCurrentTrack(*f.player);
         EXPECT_EQ(f.state().SelectedTrack, -1);
-        EXPECT_EQ(play.SelectedRow(), -1);
+        EXPECT_EQ(play.SelectedListRow(), -1);
         try {
             TakeCurrentFile(f.state());
             ADD_FAILURE() << "no index error for " << outside;

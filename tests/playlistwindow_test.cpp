@@ -293,7 +293,7 @@ TEST_F(Commands, SortingIgnoresLetterCaseKeepsEqualPathsInOrderAndLeavesPlayback
     EXPECT_EQ(f.state().Tracks, (Items{"/M/A.mp3", "/m/a.mp3", "/m/b.mp3", "/m/B.mp3", "/m/b.mp3", "/m/c.mp3"}));
     EXPECT_EQ(f.shownNames(), (QStringList{"A.mp3", "a.mp3", "b.mp3", "B.mp3", "b.mp3", "c.mp3"}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().SelectedRow(), 0);
+    EXPECT_EQ(play().SelectedListRow(), 0);
     EXPECT_EQ(f.state().CurrentFile, "/m/c.mp3");
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_FALSE(f.fakeEngines.Log.contains("Stop"));
@@ -318,7 +318,7 @@ TEST_F(Commands, MixingGivesEveryOrderAlikeFromTheOneGenerator)
         EXPECT_LT(count, rounds / 6 + 150);
     }
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().SelectedRow(), 0);
+    EXPECT_EQ(play().SelectedListRow(), 0);
     for (int row = 0; row < 3; ++row) EXPECT_EQ(f.shownNames()[row], ShownText(ShownNameView(f.state().Tracks[row])));
 
     // The same seed, the same order.
@@ -354,7 +354,7 @@ TEST_F(Commands, MixingNoneOrOneTrack)
     MixPlaylist(*f.player);
     EXPECT_EQ(f.state().Tracks, Items{"/only.mp3"});
     EXPECT_EQ(f.state().CurrentIndex, 0);
-    EXPECT_EQ(play().SelectedRow(), 0);
+    EXPECT_EQ(play().SelectedListRow(), 0);
 }
 
 TEST_F(Commands, DeletingSelectsTheFollowingTrackAndNothingAfterTheLast)
@@ -366,13 +366,13 @@ TEST_F(Commands, DeletingSelectsTheFollowingTrackAndNothingAfterTheLast)
     DeleteSelectedTrack(*f.player);
     EXPECT_EQ(f.state().Tracks, (Items{"/a", "/c"}));
     EXPECT_EQ(f.shownNames(), (QStringList{"a", "c"}));
-    EXPECT_EQ(play().SelectedRow(), 1);
+    EXPECT_EQ(play().SelectedListRow(), 1);
     EXPECT_EQ(f.state().CurrentFile, "/b");
 
     DeleteSelectedTrack(*f.player);
     EXPECT_EQ(f.state().Tracks, Items{"/a"});
     EXPECT_EQ(f.state().CurrentIndex, 1);
-    EXPECT_EQ(play().SelectedRow(), -1);
+    EXPECT_EQ(play().SelectedListRow(), -1);
     EXPECT_EQ(f.state().SelectedTrack, -1);
 
     DeleteSelectedTrack(*f.player);

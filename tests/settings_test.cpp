@@ -196,7 +196,7 @@ TEST(Settings, TheLaunchCounterGrowsByOneEachRun)
         FakeClock clock;
         FakePowerControl power;
         FakeUrlOpener urls;
-        Player player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
+        DesktopPlayer player({folder.dir(), folder.dir()}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
         ASSERT_TRUE(player.Start());
         player.mainWindow->close();
         player.Shutdown();

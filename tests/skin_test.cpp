@@ -27,12 +27,12 @@ TEST(Skin, ASwitchReadsTheNumberedFileAndShowsOnTheNextTick)
     WriteImage(f.folder, "res/pl12.bmp", other);
     f.startStill();
     PlayerState &s = f.state();
-    f.render(2, 165, 70);
+    f.render(MainScreen::Menu, 165, 70);
     s.SkinIndex = 12;
     f.mainWindow().LoadSkin();
     EXPECT_EQ(s.SkinBitmap.convertToFormat(QImage::Format_RGB32), other) << "res/pl12.bmp";
     EXPECT_TRUE(f.boxes.Errors.isEmpty());
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, other, {0, 300}, 530, 32));
     EXPECT_TRUE(SameBlock(f.frame(), {26, 35}, other, {68 * s.ArtIndex, 232}, 68, 68));
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, other, {470, 160}, 36, 36));
@@ -142,10 +142,10 @@ TEST_P(BadSkin, IsReportedAndTheOldSkinStaysDrawable)
     EXPECT_TRUE(f.boxes.Errors[0].contains(c.says)) << f.boxes.Errors[0].toStdString();
     EXPECT_EQ(s.SkinIndex, 7) << "the next switch moves on from here";
     EXPECT_EQ(s.SkinBitmap.convertToFormat(QImage::Format_RGB32), f.skin);
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, f.skin, {0, 0}, 530, 13));
     s.CurrentFile = "/WWWW.mp3";
-    f.render(1);
+    f.render(MainScreen::Player);
     EXPECT_INK(InkIn(f.frame(), QRect(162, 20, 60, 14), f.skin, {162, 20}, FrameFixture::TextColor),
                "the old text colour");
     f.stop();
@@ -187,7 +187,7 @@ TEST(Skin, ASmallerSkinReadsBlackOutsideIt)
     f.startStill();
     PlayerState &s = f.state();
     EXPECT_EQ(s.SkinBitmap.pixel(529, 299), 0xFF000000u) << "the text colour is black";
-    const QImage &frame = f.render(1);
+    const QImage &frame = f.render(MainScreen::Player);
     EXPECT_TRUE(SameBlock(frame, {0, 0}, small, {0, 0}, 10, 139)) << "the part the file has";
     EXPECT_EQ(CountColor(frame, QRect(200, 0, 10, 13), 0xFF000000u), 130) << "beyond its width";
     EXPECT_EQ(CountColor(frame, QRect(171, 99, 36, 36), 0xFF000000u), 36 * 36) << "the play button";

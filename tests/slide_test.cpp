@@ -10,7 +10,7 @@ protected:
     void SetUp() override
     {
         f.startStill();
-        f.render(1, 482, 116);  // the player screen, its menu button hovered
+        f.render(MainScreen::Player, 482, 116);  // the player screen, its menu button hovered
         oldFrame = f.frame().copy();
     }
     void TearDown() override { f.stop(); }
@@ -46,16 +46,16 @@ TEST_F(Slide, ThirteenFramesThenTheTargetInFull)
     f.mainWindow().StartSlide(MainScreen::Menu, s().SkinBitmap, 300);
     const int offsets[] = {129, 119, 109, 99, 89, 79, 69, 59, 49, 39, 29, 19, 9};
     for (int tick = 0; tick < 13; ++tick) {
-        f.mainWindow().FrameTick();
+        FrameTick(*f.player);
         EXPECT_EQ(s().ActiveScreen, MainScreen::Slide) << "tick " << tick + 1;
         ASSERT_EQ(s().TransitionOffset, offsets[tick]) << "tick " << tick + 1;
         EXPECT_TRUE(showsSlideAt(offsets[tick], f.skin, 300)) << "tick " << tick + 1;
     }
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(s().ActiveScreen, MainScreen::Menu) << "the fourteenth tick";
     EXPECT_EQ(s().TransitionOffset, 0);
     EXPECT_TRUE(SameBlock(f.frame(), {465, 51}, f.skin, {470, 160}, 36, 36)) << "the menu drawn with its pieces";
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(s().ActiveScreen, MainScreen::Menu);
     EXPECT_EQ(s().TransitionOffset, 0);
 }
@@ -63,7 +63,7 @@ TEST_F(Slide, ThirteenFramesThenTheTargetInFull)
 TEST_F(Slide, TheFirstFrameShowsTheHoveredMenuButtonNineRowsLower)
 {
     f.mainWindow().StartSlide(MainScreen::Menu, s().SkinBitmap, 300);
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_TRUE(SameBlock(f.frame(), {465, 108}, f.skin, {216, 196}, 36, 31)) << "the part still in the window";
     EXPECT_TRUE(SameBlock(f.frame(), {0, 0}, f.skin, {0, 429}, 530, 10)) << "the background's last ten rows";
 }
@@ -74,7 +74,7 @@ TEST_F(Slide, OnlyTheBackgroundsMoveWhateverTheMouseDoes)
     for (int tick = 0; tick < 6; ++tick) {
         s().MouseX = 482;  // over where the settings screen's back button will be
         s().MouseY = 68;
-        f.mainWindow().FrameTick();
+        FrameTick(*f.player);
     }
     EXPECT_TRUE(showsSlideAt(s().TransitionOffset, f.skin, 439));
 }
@@ -82,17 +82,17 @@ TEST_F(Slide, OnlyTheBackgroundsMoveWhateverTheMouseDoes)
 TEST_F(Slide, ToTheAboutScreenTheBackgroundComesFromTheAboutImage)
 {
     f.mainWindow().StartSlide(MainScreen::About, s().MenuBitmap, 0);
-    for (int tick = 0; tick < 7; ++tick) f.mainWindow().FrameTick();
+    for (int tick = 0; tick < 7; ++tick) FrameTick(*f.player);
     EXPECT_EQ(s().TransitionOffset, 69);
     EXPECT_TRUE(showsSlideAt(69, f.menu, 0));
-    for (int tick = 0; tick < 7; ++tick) f.mainWindow().FrameTick();
+    for (int tick = 0; tick < 7; ++tick) FrameTick(*f.player);
     EXPECT_EQ(s().ActiveScreen, MainScreen::About);
 }
 
 TEST_F(Slide, ClicksWhileItRunsChangeNothing)
 {
     f.mainWindow().StartSlide(MainScreen::Settings, s().SkinBitmap, 439);
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     const QImage slide = s().SlideBitmap.copy();
     // Where the settings screen's back button will be, and where the menu button was.
     for (QPointF at : {QPointF(482, 68), QPointF(482, 116)}) {
@@ -107,7 +107,7 @@ TEST_F(Slide, ClicksWhileItRunsChangeNothing)
     EXPECT_EQ(s().TransitionTarget, MainScreen::Settings);
     EXPECT_EQ(s().TransitionOffset, 129);
     EXPECT_EQ(s().SlideBitmap, slide) << "no second slide began";
-    for (int tick = 2; tick <= 14; ++tick) f.mainWindow().FrameTick();
+    for (int tick = 2; tick <= 14; ++tick) FrameTick(*f.player);
     EXPECT_EQ(s().ActiveScreen, MainScreen::Settings) << "and the slide ends on time";
 }
 
@@ -116,7 +116,7 @@ TEST_F(Slide, OtherStepsOfTheTickGoOn)
     f.mainWindow().StartSlide(MainScreen::Menu, s().SkinBitmap, 300);
     const int ticks = s().ScrollTicks;
     s().StartupApplied = false;
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(s().ScrollTicks, ticks + 1);
     EXPECT_TRUE(s().StartupApplied) << "the start-up step runs during a slide too";
 }
@@ -126,7 +126,7 @@ TEST_F(Slide, TheStepDoesNothingWithoutASlide)
     s().ActiveScreen = MainScreen::Settings;
     s().TransitionTarget = MainScreen::Menu;
     s().TransitionOffset = 0;
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(s().ActiveScreen, MainScreen::Settings);
     EXPECT_EQ(s().TransitionOffset, 0);
 }

@@ -1,8 +1,12 @@
 #include "app/ErrorReport.h"
-#include "app/Errors.h"
+#include "platform/Errors.h"
+#include "playback/Navigation.h"
 #include "PlayerFixture.h"
 
 #include <QAction>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 #include <cstdlib>
 #include <vector>
@@ -20,8 +24,7 @@ TEST(Startup, WindowsComeUpWhereAndHowTheSettingsSay)
     EXPECT_FALSE(main.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(main.pos(), QPoint(100, 100));
     EXPECT_EQ(main.windowTitle(), "velmot");
-    EXPECT_TRUE(main.tickTimer.isActive());
-    EXPECT_EQ(main.tickTimer.interval(), 30);
+    EXPECT_TRUE(f.player->Beat.Running());
 
     PlaylistWindow &play = f.playlistWindow();
     EXPECT_FALSE(play.isVisible());
@@ -63,14 +66,14 @@ TEST_P(StartupVisibility, TheFirstFrameTickAppliesTheSavedVisibility)
                                      .toUtf8());
     ASSERT_TRUE(f.start());
     EXPECT_TRUE(f.mainWindow().isVisible()) << "shown when the loop starts";
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(f.mainWindow().isVisible(), c.mainShownAfterTick);
     EXPECT_EQ(f.playlistWindow().isVisible(), c.playlistShown);
     EXPECT_TRUE(f.state().StartupApplied);
 
     // Only the first tick acts.
     f.mainWindow().setVisible(!c.mainShownAfterTick);
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_EQ(f.mainWindow().isVisible(), !c.mainShownAfterTick);
     f.stop();
 }
@@ -92,7 +95,7 @@ TEST(Startup, AHiddenMainWindowIsShownAgainByItsFirstTickWhenWanted)
     f.folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\n");
     ASSERT_TRUE(f.start());
     f.mainWindow().hide();
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     EXPECT_TRUE(f.mainWindow().isVisible());
     f.stop();
 }
@@ -131,7 +134,7 @@ TEST(Startup, ClosingThePlaylistWindowWithTheMainWindowHiddenEndsTheProgram)
     PlayerFixture f;
     f.folder.write("config.ini", "[START]\nPLAYLIST_VISIBLE=1\nMAIN_WINDOW_VISIBLE=0\n");
     ASSERT_TRUE(f.start());
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
     ASSERT_FALSE(f.mainWindow().isVisible());
     AddTrack(*f.player, "/music/b.mp3");
     f.playlistWindow().close();
@@ -155,36 +158,158 @@ TEST(Startup, TheCloseRunsOnce)
     f.player->Shutdown();
 }
 
-TEST(Startup, TheMediaTickComesOnTheFrameTickNearestToEachTenthOfASecond)
+TEST(Heartbeat, TheFirstBeatIsAMediaTickAndTheNextOnlyATenthOfASecondLater)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
-    MainWindow &main = f.mainWindow();
-    main.tickTimer.stop();
-    std::vector<int> at;  // ms of frame ticks at each media tick
-    int now = 0;
-    f.player->AfterMediaTick = [&] { at.push_back(now); };
-    for (int tick = 1; tick <= 100; ++tick) {
-        now = tick * 30;
-        main.Tick();
-    }
-    // 3 s of frame ticks: 30 media ticks, each within half a frame tick of
-    // its tenth of a second.
-    ASSERT_EQ(at.size(), 30u);
-    for (size_t i = 0; i < at.size(); ++i) {
-        const int due = int(i + 1) * 100;
-        EXPECT_LE(std::abs(at[i] - due), 15) << "media tick " << i << " at " << at[i] << " ms";
-    }
+    // A folder scan keeps the heartbeat beating every frame period.
+    f.state().ScanDepth = 1;
+    int mediaTicks = 0;
+    f.player->AfterMediaTick = [&] { ++mediaTicks; };
+    f.player->Beat.Beat();
+    EXPECT_EQ(mediaTicks, 1);
+    ASSERT_FALSE(f.player->Beat.Asleep());
+    f.player->Beat.Beat();  // at once: a frame tick only
+    EXPECT_EQ(mediaTicks, 1);
+    QTest::qSleep(Heartbeat::MediaTickMs);
+    f.player->Beat.Beat();
+    EXPECT_EQ(mediaTicks, 2);
+
+    // Asleep, the next beat is a media tick whenever it comes; and so is a
+    // beat after a wait planned longer than a frame period (the sleep timer's).
+    f.state().ScanDepth = 0;
+    f.player->Beat.Beat();
+    ASSERT_TRUE(f.player->Beat.Asleep());
+    f.state().SleepActive = true;
+    f.state().SleepSeconds = 600;
+    f.player->Beat.Beat();
+    EXPECT_EQ(mediaTicks, 3);
+    ASSERT_FALSE(f.player->Beat.Asleep());
+    f.player->Beat.Beat();
+    EXPECT_EQ(mediaTicks, 4);
+    f.stop();
 }
+
+TEST(Heartbeat, SleepsWhileNothingCanChangeAndAnInputEventWakesIt)
+{
+    PlayerFixture f;
+    ASSERT_TRUE(f.start());
+    f.player->Beat.Beat();
+    ASSERT_TRUE(f.player->Beat.Asleep()) << "stopped, nothing loaded";
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&f.mainWindow(), &move);
+    EXPECT_FALSE(f.player->Beat.Asleep()) << "the pointer wakes it";
+    QTimer::singleShot(0, &f.mainWindow(), [] {});
+    f.player->Beat.Beat();
+    ASSERT_TRUE(f.player->Beat.Asleep());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.player->Beat.Asleep()) << "another timer's event wakes it";
+    f.stop();
+    EXPECT_FALSE(f.player->Beat.Running());
+}
+
+struct DueCase {
+    const char *name;
+    std::function<void(PlayerFixture &)> set;
+    int least, most;  // the due time in ms; -1, -1 for a sleep
+};
+
+class TickDue : public ::testing::TestWithParam<DueCase> {};
+
+TEST_P(TickDue, FollowsWhatCanChange)
+{
+    const DueCase &c = GetParam();
+    PlayerFixture f;
+    f.startStill();
+    FrameTick(*f.player);  // the start's own step is done
+    c.set(f);
+    const int due = NextTickDueMs(*f.player);
+    if (c.least < 0) {
+        EXPECT_EQ(due, -1);
+    } else {
+        EXPECT_GE(due, c.least);
+        EXPECT_LE(due, c.most);
+    }
+    f.stop();
+}
+
+// A playing track of `duration` s at `position` s, as the media tick leaves it.
+void Playing(PlayerFixture &f, double position, double duration)
+{
+    PlayerState &s = f.state();
+    f.fakeEngines.Script.Duration = duration;
+    f.folder.write("a.mp3", "tone");
+    AddTrack(*f.player, f.folder.path("a.mp3").toUtf8());
+    f.player->ShowMainWindow(true);
+    PlayTrackFromStart(*f.player, 0);
+    ASSERT_EQ(s.PlayState, PlaybackState::Playing);
+    s.Position = position;
+    s.Duration = duration;
+}
+
+const std::string LongName = "/m/" + std::string(60, 'n') + ".mp3";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickDue,
+    ::testing::Values(
+        DueCase{"stopped_and_nothing_loaded", [](PlayerFixture &) {}, -1, -1},
+        DueCase{"the_start_not_yet_applied", [](PlayerFixture &f) { f.state().StartupApplied = false; }, 30, 30},
+        DueCase{"a_pending_start", [](PlayerFixture &f) { f.state().PendingStart = true; }, 30, 30},
+        DueCase{"a_slide", [](PlayerFixture &f) { f.player->SlideTo(MainScreen::Menu, f.state().SkinBitmap, 0); }, 30, 30},
+        DueCase{"a_scan", [](PlayerFixture &f) { f.state().ScanDepth = 1; }, 30, 30},
+        DueCase{"a_hidden_pointer_is_looked_for", [](PlayerFixture &f) { f.state().CursorShown = false; }, 30, 30},
+        DueCase{"the_sleep_timer", [](PlayerFixture &f) { f.state().SleepActive = true; }, 30, 1005},
+        DueCase{"playing_mid_second", [](PlayerFixture &f) { Playing(f, 10.5, 100); }, 500, 530},
+        DueCase{"playing_before_a_progress_cell", [](PlayerFixture &f) { Playing(f, 10.9, 100); }, 100, 130},
+        DueCase{"playing_near_the_end", [](PlayerFixture &f) { Playing(f, 99.95, 100); }, 100, 100},
+        DueCase{"playing_a_long_track_while_hidden",
+                [](PlayerFixture &f) {
+                    Playing(f, 10.5, 1000);
+                    f.player->ShowMainWindow(false);
+                },
+                1000, 1000},
+        DueCase{"paused",
+                [](PlayerFixture &f) {
+                    Playing(f, 10.5, 100);
+                    PausePlayback(*f.player);
+                },
+                -1, -1},
+        DueCase{"a_long_name_scrolls",
+                [](PlayerFixture &f) {
+                    f.player->ShowMainWindow(true);
+                    f.state().CurrentFile = QByteArray::fromStdString(LongName);
+                    f.state().ScrollTicks = 20;
+                    ScrollName(f.state());
+                },
+                4 * 30, 4 * 30},
+        DueCase{"a_long_name_in_a_hidden_window",
+                [](PlayerFixture &f) {
+                    f.player->ShowMainWindow(false);
+                    f.state().CurrentFile = QByteArray::fromStdString(LongName);
+                    ScrollName(f.state());
+                },
+                -1, -1},
+        DueCase{"a_long_name_that_is_cut",
+                [](PlayerFixture &f) {
+                    f.player->ShowMainWindow(true);
+                    f.state().ScrollNames = false;
+                    f.state().CurrentFile = QByteArray::fromStdString(LongName);
+                    ScrollName(f.state());
+                },
+                -1, -1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Startup, EachFrameTickCountsForTheNameScroller)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
     const int before = f.state().ScrollTicks;
-    f.mainWindow().FrameTick();
-    f.mainWindow().FrameTick();
+    FrameTick(*f.player);
+    FrameTick(*f.player);
     EXPECT_EQ(f.state().ScrollTicks, before + 2);
+    // After a sleep of the heartbeat, the frame periods that passed count.
+    FrameTick(*f.player, 5);
+    EXPECT_EQ(f.state().ScrollTicks, before + 7);
     f.stop();
 }
 

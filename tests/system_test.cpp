@@ -1,7 +1,7 @@
 // The sleep timer on a fake clock and a fake power switch, and the file-type
 // association written under temporary XDG folders and read back by the
 // desktop's own tools.
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "app/Language.h"
 #include "platform/DesktopAssociation.h"
 #include "PlayerFixture.h"
@@ -30,7 +30,7 @@ protected:
     void TickAfter(int seconds)
     {
         f.clock.Now = f.clock.Now.addSecs(seconds);
-        f.mainWindow().FrameTick();
+        FrameTick(*f.player);
     }
     QStringList Titles()
     {

@@ -1,3 +1,4 @@
+#include "app/Application.h"
 #include "app/Player.h"
 #include "platform/MpvEngine.h"
 

@@ -1,7 +1,7 @@
 // The video window on the scriptable engine: full screen and back, the
 // screen-saver hold, the idle pointer, keys and menu. Runs on the (virtual)
 // display, where windows really move.
-#include "app/Errors.h"
+#include "platform/Errors.h"
 #include "playback/PlaybackControl.h"
 #include "PlayerFixture.h"
 #include "video/IdleCursor.h"
@@ -46,7 +46,7 @@ public:
     // Frame ticks as the frame timer gives them, the idle pointer first.
     void Ticks(int n)
     {
-        for (int i = 0; i < n; ++i) f.mainWindow().FrameTick();
+        for (int i = 0; i < n; ++i) FrameTick(*f.player);
     }
     // Ticks until the pointer is hidden; 0 when it is not within `limit`.
     int TicksUntilHidden(int limit)
@@ -117,7 +117,7 @@ TEST_F(Video, HidingKeepsFullScreenAndTheBoundsToComeBackTo)
 
     // The track ends: the window hides, full screen stays, the next picture comes up full screen.
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
-    f.mainWindow().MediaTick();
+    MediaTick(*f.player);
     EXPECT_TRUE(s().FullScreen);
     ASSERT_TRUE(video().isVisible()) << "the next track shows its picture";
     EXPECT_TRUE(video().windowState() & Qt::WindowFullScreen);

@@ -3,7 +3,8 @@
 //   velmot_shots RES_FOLDER OUT_FOLDER [--hover]
 // Writes skin<N>.png (the four screens of skin N, one under another) and,
 // with --hover, skin<N>-<screen>-hover.png with every hover look of a screen.
-#include "app/Player.h"
+#include "app/DesktopPlayer.h"
+#include "app/NameScroll.h"
 #include "platform/FakeMediaEngine.h"
 #include "platform/ScriptedDialogs.h"
 #include "mainwindow/MainWindow.h"
@@ -48,6 +49,7 @@ void showcase(PlayerState &s)
     s.ScrollPos = 1;
     s.ScrollTicks = 0;
     s.MouseX = s.MouseY = -1;
+    RefreshShownName(s);
 }
 
 }  // namespace
@@ -77,13 +79,13 @@ int main(int argc, char **argv)
     FakeClock clock;
     FakePowerControl power;
     FakeUrlOpener urls;
-    Player player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
+    DesktopPlayer player(Locations{root, root}, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     if (!player.Start()) {
         std::fprintf(stderr, "velmot_shots: %s\n", qPrintable(boxes.Errors.join('\n')));
         return 1;
     }
     MainWindow &window = *player.mainWindow;
-    window.tickTimer.stop();
+    player.Beat.Stop();
     PlayerState &s = player.State;
 
     const auto frame = [&](int screen, int x, int y) {

@@ -27,7 +27,7 @@ const Theme Themes[] = {
      QColor(0x40, 0x20, 0x14), QColor(0xff, 0xe8, 0xc0), QColor(0xff, 0x8a, 0x3c), QColor(0xff, 0xd8, 0x6a)},
 };
 
-bool save(const QImage &image, const QString &path)
+bool writeImage(const QImage &image, const QString &path)
 {
     if (image.save(path, "BMP")) return true;
     std::fprintf(stderr, "velmot_skingen: cannot write %s\n", qPrintable(path));
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
     QDir().mkpath(out);
     bool ok = true;
     int number = 1;
-    for (const Theme &theme : Themes) ok = save(DrawSkin(theme), out + QStringLiteral("pl%1.bmp").arg(number++)) && ok;
-    ok = save(DrawMenuImage(), out + QStringLiteral("menu.bmp")) && ok;
+    for (const Theme &theme : Themes) ok = writeImage(DrawSkin(theme), out + QStringLiteral("pl%1.bmp").arg(number++)) && ok;
+    ok = writeImage(DrawMenuImage(), out + QStringLiteral("menu.bmp")) && ok;
     return ok ? 0 : 1;
 }

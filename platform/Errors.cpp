@@ -1,4 +1,4 @@
-#include "app/Errors.h"
+#include "platform/Errors.h"
 
 #include <QFile>
 
