@@ -27,10 +27,19 @@ qsizetype CharCount(QStringView text)
 
 void RefreshShownName(PlayerState &state)
 {
+    // Stopped after a failure, the name's place says why nothing plays.
+    if (state.PlayState == PlaybackState::Stopped && !state.PlayFailure.isEmpty()) {
+        if (state.ShownNameIsFailure && state.ShownNameText == state.PlayFailure) return;
+        state.ShownNameIsFailure = true;
+        state.ShownNameText = state.PlayFailure;
+        state.ScrollPos = 1;
+        return;
+    }
     // The buffer is shared with CurrentFile, so the same data pointer means the same bytes.
-    if (state.ShownNameSource.constData() == state.CurrentFile.constData() &&
+    if (!state.ShownNameIsFailure && state.ShownNameSource.constData() == state.CurrentFile.constData() &&
         state.ShownNameSource.size() == state.CurrentFile.size())
         return;
+    state.ShownNameIsFailure = false;
     state.ShownNameSource = state.CurrentFile;
     state.ShownNameText = QString::fromUtf8(ShownNameView(state.CurrentFile));
 }

@@ -14,4 +14,5 @@ qsizetype CharCount(QStringView text);
 qsizetype CharOffset(QStringView text, qsizetype n);
 
 // ShownNameText follows CurrentFile: decoded again only when the file changed.
+// Stopped after a failure to play, it is PlayFailure instead.
 void RefreshShownName(PlayerState &state);

@@ -102,6 +102,8 @@ struct PlayerState {
     MediaEngine *MediaPosition = nullptr;  // duration, position, seeking
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
+    int32_t TriesLeft = 0;               // entries the pass under way may still try: each user action and track end gives one pass through the list
+    QString PlayFailure;                 // "name: why" of the last entry that could not play; shown for the name while stopped, until something plays
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window
     PlaybackState PlayState = PlaybackState::Stopped;  // written by playback control, navigation and the media tick
     double Duration = 0;                 // seconds, length of the current media (0 unknown)
@@ -141,7 +143,8 @@ struct PlayerState {
     int32_t ScrollPos = 1;               // 1-based first character of the shown part of a scrolled name
     int32_t ScrollTicks = 0;             // frame ticks since the name last scrolled
     QByteArray ShownNameSource;          // the CurrentFile that ShownNameText was decoded from
-    QString ShownNameText;               // its display name, as far as it is ever shown
+    QString ShownNameText;               // its display name, as far as it is ever shown; or PlayFailure
+    bool ShownNameIsFailure = false;     // ShownNameText is PlayFailure
     int32_t SkinIndex = 1;               // active skin, res/pl<N>.bmp
     int32_t SkinCount = 3;               // highest skin number
     QImage FrameBitmap;                  // 530 x 139, composed every frame tick

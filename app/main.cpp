@@ -28,7 +28,7 @@ namespace {
 
 const char Usage[] =
     "Usage: %s [FILE | FOLDER | PLAYLIST.velmot]...\n"
-    "A small media player for audio and video files and http: / mms: streams.\n"
+    "A small media player for audio and video files and http: / https: / mms: streams.\n"
     "\n"
     "Named files, folders and playlists replace the playlist and start playing:\n"
     "each supported file is added, each folder with the supported files of all\n"

@@ -72,6 +72,6 @@ QByteArray ReadRegularFile(const QByteArray &path, qint64 maxBytes)
 bool IsStreamUrl(const QByteArray &text)
 {
     // Only the scheme is looked at: a long address is not copied whole.
-    const QByteArray scheme = text.left(5).toLower();
-    return scheme.startsWith("http:") || scheme.startsWith("mms:");
+    const QByteArray scheme = text.left(6).toLower();
+    return scheme.startsWith("http:") || scheme.startsWith("https:") || scheme.startsWith("mms:");
 }

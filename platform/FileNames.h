@@ -3,7 +3,7 @@
 // and decoding it for Qt would lose the bytes that are not.
 #include <QByteArray>
 
-// "http:" and "mms:" addresses, in any letter case: streams, not files.
+// "http:", "https:" and "mms:" addresses, in any letter case: streams, not files.
 bool IsStreamUrl(const QByteArray &text);
 
 // True for an existing file that is not a folder (links followed).

@@ -4,6 +4,7 @@
 // anything else for failure, so that the player can tell each step apart.
 #include <QByteArray>
 #include <QRect>
+#include <QString>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,9 @@ public:
     virtual int32_t Query(Part part) = 0;
     // Loads a file or a stream address and returns once it is ready or has failed.
     virtual int32_t RenderFile(const QByteArray &path) = 0;
+    // What a failed step's result means, for a person: "file not found",
+    // "unrecognized file format", ...
+    virtual QString FailureText(int32_t result) const { return QStringLiteral("error %1").arg(result); }
     virtual int32_t Run() = 0;
     virtual int32_t Pause() = 0;
     // Pauses and rewinds to 0; the media stays loaded.

@@ -237,6 +237,18 @@ void MpvEngine::Handle(const mpv_event &event)
     }
 }
 
+QString MpvEngine::FailureText(int32_t result) const
+{
+    switch (result) {
+    case NoStreams: return QStringLiteral("no sound and no picture in it");
+    case OpenTimedOut: return QStringLiteral("no answer in time");
+    case NotLoaded: return QStringLiteral("it could not be loaded");
+    default: break;
+    }
+    if (result < 0) return QString::fromUtf8(mpv_error_string(result));
+    return MediaEngine::FailureText(result);
+}
+
 void MpvEngine::TakeEvents()
 {
     if (eventsQueued_) DrainEvents();
@@ -275,6 +287,7 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
     // The engine knows its schemes in lower case only; mms: goes out as MMS over HTTP.
     QByteArray target = path;
     if (target.left(5).toLower() == "http:") target = "http:" + target.mid(5);
+    else if (target.left(6).toLower() == "https:") target = "https:" + target.mid(6);
     else if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
     const char *args[] = {"loadfile", target.constData(), nullptr};
     if (const int rc = mpv_command(core(), args); rc < 0) return rc;

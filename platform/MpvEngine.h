@@ -84,6 +84,7 @@ public:
     int32_t AttachVideo(QWidget *panel) override;
     void SetVideoRect(const QRect &rect) override;
     void TakeEvents() override;
+    QString FailureText(int32_t result) const override;
     void NextTickWithin(int ms) override;
 
     // The core, for reading what it reports (tests, diagnostics).

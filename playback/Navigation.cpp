@@ -5,12 +5,41 @@
 
 namespace {
 
-// Every way of choosing ends the same: take the path, select it, play it.
-void PlayChosen(Player &player, Streams streams)
+// The entry after `from` in the direction, by the play order: wrapping at
+// both ends, or any entry at random.
+int32_t NextByOrder(PlayerState &s, int32_t from, int direction)
 {
-    TakeCurrentFile(player.State);
+    const int n = TrackCount(s);
+    int32_t next = from + direction;
+    if (next > n - 1 || next < 0) next = direction > 0 ? 0 : n - 1;
+    if (s.PlayType == PlayTypeRandom) next = Random(s, n);
+    return next;
+}
+
+// Takes the path at CurrentIndex; an entry that cannot even be opened is
+// told and passed over in the direction, within the pass. False when the
+// pass ran out first.
+bool TakePlayable(Player &player, Streams streams, int direction)
+{
+    PlayerState &s = player.State;
+    TakeCurrentFile(s);
+    while (!IsPlayable(s.CurrentFile, streams)) {
+        TellPlayFailure(player, s.CurrentFile, NotPlayableReason(s.CurrentFile, streams));
+        if (--s.TriesLeft <= 0) return false;
+        s.CurrentIndex = NextByOrder(s, s.CurrentIndex, direction);
+        TakeCurrentFile(s);
+    }
+    return true;
+}
+
+// Every way of choosing ends the same: take the path, select it, play it;
+// what cannot be played is passed over, and a pass that finds nothing stops.
+void PlayChosen(Player &player, Streams streams, int direction)
+{
+    const bool found = TakePlayable(player, streams, direction);
     SelectCurrentTrack(player);
-    PlayCurrent(player, streams);
+    if (found) PlayCurrentInPass(player, streams);
+    else EndFruitlessPass(player);
 }
 
 void Step(Player &player, Streams streams, int direction)
@@ -18,6 +47,7 @@ void Step(Player &player, Streams streams, int direction)
     PlayerState &s = player.State;
     const int n = TrackCount(s);
     if (n == 0) return;
+    BeginPass(s);
     s.CurrentIndex = s.PlayingIndex + direction;
     // Only a step forward wraps past the end; one back from beyond a shortened
     // list is refused by the read of the path list.
@@ -25,13 +55,12 @@ void Step(Player &player, Streams streams, int direction)
     else if (direction > 0 && s.CurrentIndex > n - 1) s.CurrentIndex = 0;
     if (s.PlayType == PlayTypeRandom) s.CurrentIndex = Random(s, n);
     const QByteArray pausedFile = s.CurrentFile;
-    TakeCurrentFile(s);
-    SelectCurrentTrack(player);
-    // A step while paused plays the chosen track, not the paused one; when that
-    // cannot be opened, the paused track stays paused, and the name, the
-    // cursor and the next play stay with it.
+    const bool found = TakePlayable(player, streams, direction);
+    // A step while paused plays the chosen track, not the paused one; when
+    // nothing else can be opened, the paused track stays paused, and the
+    // name, the cursor and the next play stay with it.
     if (s.PlayState == PlaybackState::Paused) {
-        if (!IsPlayable(s.CurrentFile, streams)) {
+        if (!found || s.CurrentIndex == s.PlayingIndex) {
             s.CurrentFile = pausedFile;
             s.CurrentIndex = s.PlayingIndex;
             SelectCurrentTrack(player);
@@ -39,7 +68,9 @@ void Step(Player &player, Streams streams, int direction)
         }
         s.PlayState = PlaybackState::Stopped;
     }
-    PlayCurrent(player, streams);
+    SelectCurrentTrack(player);
+    if (found) PlayCurrentInPass(player, streams);
+    else EndFruitlessPass(player);
 }
 
 }  // namespace
@@ -81,10 +112,13 @@ void SkipFailed(Player &player)
     const int n = TrackCount(s);
     if (!s.OpenFailed || n == 0) return;
     s.OpenFailed = false;
-    s.CurrentIndex += 1;
-    if (s.CurrentIndex > n - 1 || s.CurrentIndex < 0) s.CurrentIndex = 0;
-    if (s.PlayType == PlayTypeRandom) s.CurrentIndex = Random(s, n);
-    PlayChosen(player, Streams::Accepted);
+    // The failed open was one try of the pass.
+    if (--s.TriesLeft <= 0) {
+        EndFruitlessPass(player);
+        return;
+    }
+    s.CurrentIndex = NextByOrder(s, s.CurrentIndex, +1);
+    PlayChosen(player, Streams::Accepted, +1);
 }
 
 void AdvanceAtEnd(Player &player)
@@ -92,6 +126,7 @@ void AdvanceAtEnd(Player &player)
     PlayerState &s = player.State;
     const int n = TrackCount(s);
     if (n == 0) return;
+    BeginPass(s);
     if (s.PlayType == PlayTypeRandom) {
         s.CurrentIndex = Random(s, n);
     } else if (s.PlayType == PlayTypeCircle) {
@@ -99,5 +134,5 @@ void AdvanceAtEnd(Player &player)
     } else {
         return;
     }
-    PlayChosen(player, Streams::Accepted);
+    PlayChosen(player, Streams::Accepted, +1);
 }

@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -67,6 +68,7 @@ void OpenMedia(Player &player)
     s.LastResult = s.Graph->RenderFile(s.CurrentFile);
     if (s.LastResult != 0) {
         s.OpenFailed = true;
+        TellPlayFailure(player, s.CurrentFile, s.Graph->FailureText(s.LastResult));
         return;
     }
     s.ArtIndex = uint8_t(Random(s, 4));
@@ -77,11 +79,25 @@ void OpenMedia(Player &player)
     if (s.AutoShowVideo) player.ShowVideoWindow(true);
 }
 
+void BeginPass(PlayerState &state)
+{
+    state.TriesLeft = std::max<int32_t>(1, int32_t(std::min<qsizetype>(state.Tracks.size(), INT32_MAX)));
+}
+
 void PlayCurrent(Player &player, Streams streams)
+{
+    BeginPass(player.State);
+    PlayCurrentInPass(player, streams);
+}
+
+void PlayCurrentInPass(Player &player, Streams streams)
 {
     PlayerState &s = player.State;
     if (s.PlayState != PlaybackState::Paused) {
-        if (!IsPlayable(s.CurrentFile, streams)) return;
+        if (!IsPlayable(s.CurrentFile, streams)) {
+            if (!s.CurrentFile.isEmpty()) TellPlayFailure(player, s.CurrentFile, NotPlayableReason(s.CurrentFile, streams));
+            return;
+        }
         s.PositionDays = 0;
         s.DurationDays = 0;
         s.Progress = 0;
@@ -95,6 +111,34 @@ void PlayCurrent(Player &player, Streams streams)
     s.PlayState = PlaybackState::Playing;
     s.ScrollPos = 1;
     s.PlayingIndex = s.CurrentIndex;
+    s.PlayFailure.clear();
+}
+
+void TellPlayFailure(Player &player, const QByteArray &path, const QString &reason)
+{
+    std::fprintf(stderr, "velmot: cannot play \"%s\": %s\n", path.constData(), reason.toLocal8Bit().constData());
+    player.State.PlayFailure = ShownText(DisplayName(path)) + QStringLiteral(": ") + reason;
+}
+
+QString NotPlayableReason(const QByteArray &path, Streams streams)
+{
+    if (IsStreamUrl(path) && streams == Streams::Refused) return QStringLiteral("a stream is not started from here");
+    return QStringLiteral("file not found");
+}
+
+void EndFruitlessPass(Player &player)
+{
+    PlayerState &s = player.State;
+    std::fprintf(stderr, "velmot: nothing in the playlist could be played\n");
+    HideVideoWindow(player);
+    ReleaseMedia(s);
+    s.LastResult = 1;
+    s.OpenFailed = false;
+    s.PlayState = PlaybackState::Stopped;
+    s.Position = s.Duration = s.PositionDays = s.DurationDays = 0;
+    s.Progress = 0;
+    s.VideoAttachResult = 1;
+    if (s.PlayFailure.isEmpty()) s.PlayFailure = QStringLiteral("nothing in the playlist could be played");
 }
 
 void PlayCurrent(Player &player)
@@ -134,8 +178,15 @@ void StopPlayback(Player &player)
 void SeekToCell(Player &player, int32_t cell)
 {
     PlayerState &s = player.State;
-    s.Progress = cell;
-    s.Position = s.Duration / 50 * cell;
+    // A track started since the last media tick has a length of its own; a
+    // live stream has none to seek in.
+    if (s.MediaPosition) s.Duration = s.MediaPosition->Duration();
+    if (s.Duration <= 0) return;
+    s.DurationDays = s.Duration / 86400;
+    // Cell k plays from (k - 1) / 50 of the length: the first from the
+    // start, the last from 98 %, so that neither end is out of reach.
+    s.Position = s.Duration / 50 * (std::clamp(cell, 1, 50) - 1);
+    s.Progress = ProgressCells(s.Position, s.Duration);
     if (s.MediaControl) s.MediaControl->Stop();
     if (s.MediaPosition) s.MediaPosition->SetPosition(s.Position);
     if (s.MediaControl) s.MediaControl->Run();

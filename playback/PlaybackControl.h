@@ -16,8 +16,23 @@ enum class Streams { Accepted, Refused };
 // LastResult, OpenFailed and VideoAttachResult.
 void OpenMedia(Player &player);
 // Starts the track at CurrentIndex / CurrentFile, or resumes the paused one.
+// It begins a pass through the list: a track that cannot be opened is passed
+// over, once through the list at most.
 void PlayCurrent(Player &player, Streams streams);
 void PlayCurrent(Player &player);  // streams accepted
+// A user's action or a track's end begins a pass: every entry of the list
+// may be tried once before the player gives up.
+void BeginPass(PlayerState &state);
+// PlayCurrent as one more try of the pass under way.
+void PlayCurrentInPass(Player &player, Streams streams);
+// Why `path` cannot be played, on standard error; PlayFailure keeps it for
+// the main window until something plays.
+void TellPlayFailure(Player &player, const QByteArray &path, const QString &reason);
+// Why an entry is not even opened: a missing file, or a stream refused.
+QString NotPlayableReason(const QByteArray &path, Streams streams);
+// The pass has tried the whole list and nothing could be played: playback
+// stops, nothing stays loaded, and the reason shows.
+void EndFruitlessPass(Player &player);
 void PausePlayback(Player &player);
 // The video window's Space and pause item: resumes a paused track (streams
 // refused), else pauses, from a stop too.
@@ -25,7 +40,8 @@ void PauseOrResume(Player &player);
 void StopPlayback(Player &player);
 // The play button and Enter: stops a playing track, else plays the current one or resumes it.
 void PlayOrStop(Player &player);
-// Seeks to a progress-bar cell, 1 to 50, and plays from there.
+// Seeks to a progress-bar cell, 1 to 50, and plays from there: cell k from
+// (k - 1) / 50 of the length. Nothing happens without a known length.
 void SeekToCell(Player &player, int32_t cell);
 // Moves the current track to `seconds` (within its length) and keeps it
 // playing or paused as it was.

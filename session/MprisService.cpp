@@ -34,7 +34,7 @@ MprisRootAdaptor::MprisRootAdaptor(MprisService *service) : QDBusAbstractAdaptor
 
 QStringList MprisRootAdaptor::SupportedUriSchemes() const
 {
-    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("mms")};
+    return {QStringLiteral("file"), QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mms")};
 }
 
 QStringList MprisRootAdaptor::SupportedMimeTypes() const
@@ -189,7 +189,7 @@ void MprisPlayerAdaptor::OpenUri(const QString &uri)
     const QByteArray track = TrackOfUri(uri);
     if (track.isEmpty()) {
         service_->RefuseCall(QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"),
-                             QStringLiteral("velmot opens file:, http: and mms: addresses, not %1").arg(uri));
+                             QStringLiteral("velmot opens file:, http:, https: and mms: addresses, not %1").arg(uri));
         return;
     }
     service_->opener.Open({track}, false);

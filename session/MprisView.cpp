@@ -61,7 +61,8 @@ QByteArray TrackOfUri(const QString &uri)
     const QUrl url(uri);
     if (!url.isValid()) return {};
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("mms")) return uri.toUtf8();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mms"))
+        return uri.toUtf8();
     if (scheme != QLatin1String("file") || !url.host().isEmpty()) return {};
     // The path's bytes as they were encoded, not as UTF-8 would decode them.
     return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());

@@ -118,10 +118,11 @@ TEST_F(Commands, TheBarsTakeTheCellUnderThePointer)
     EXPECT_TRUE(engineLog().isEmpty()) << "before any media the progress bar does nothing";
     AddTracks({"a.mp3"});
     PlayCurrent(*f.player);
+    // Cell k plays from (k - 1) / 50 of the length.
     for (const Case c : {Case{163, 1}, Case{508, 50}, Case{168, 1}, Case{169, 2}}) {
         Press(MainScreen::Player, c.x, 73);
-        EXPECT_EQ(s().Progress, c.level) << "progress bar at x = " << c.x;
-        EXPECT_EQ(s().Position, s().Duration / 50 * c.level);
+        EXPECT_EQ(s().Progress, c.level - 1) << "progress bar at x = " << c.x;
+        EXPECT_EQ(s().Position, s().Duration / 50 * (c.level - 1));
     }
 }
 

@@ -322,13 +322,13 @@ TEST_F(Engine, StopRewindsAndKeepsTheMedia)
     EXPECT_NEAR(EngineProperty("time-pos"), 0.0, 0.05);
 
     // The same media plays on from a seek: it was not unloaded.
-    SeekToCell(*f.player, 25);
+    SeekToCell(*f.player, 26);
     RunFor(250);
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_GT(EngineProperty("time-pos"), 0.45);
 }
 
-TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
+TEST_F(Engine, ASeekToTheLastCellPlaysTheTracksLastFiftieth)
 {
     f.state().PlayType = "CIRCLE";
     Open(Media("tone.wav"));
@@ -336,11 +336,11 @@ TEST_F(Engine, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
     RunFor(200);
     const int opened = counted.Created;
     SeekToCell(*f.player, 50);
-    EXPECT_EQ(f.state().Position, f.state().Duration);
+    EXPECT_DOUBLE_EQ(f.state().Position, f.state().Duration * 49 / 50);
     MediaTick(*f.player);
-    EXPECT_EQ(counted.Created, opened + 1) << "the list's one track started again";
+    EXPECT_EQ(counted.Created, opened) << "the track plays on";
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
-    EXPECT_EQ(f.state().Progress, 0);
+    EXPECT_EQ(f.state().Progress, 49);
 }
 
 // With the null audio output too: mpv has sent the last of the tone out well

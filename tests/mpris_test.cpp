@@ -114,7 +114,7 @@ TEST_F(Mpris, ThePlayerTakesItsNameAndSaysWhatItIs)
     EXPECT_EQ(root.value("DesktopEntry").toString(), "velmot");
     EXPECT_TRUE(root.value("CanQuit").toBool());
     EXPECT_TRUE(root.value("CanRaise").toBool());
-    EXPECT_EQ(root.value("SupportedUriSchemes").toStringList(), QStringList({"file", "http", "mms"}));
+    EXPECT_EQ(root.value("SupportedUriSchemes").toStringList(), QStringList({"file", "http", "https", "mms"}));
     const QStringList types = root.value("SupportedMimeTypes").toStringList();
     for (const char *type : {"audio/mpeg", "audio/x-wav", "video/x-matroska", "audio/flac"})
         EXPECT_TRUE(types.contains(type)) << type << " in " << types.join(' ').toStdString();
@@ -368,7 +368,7 @@ TEST_F(Mpris, ChangesAreToldOnceWhenTheyHappenAndJumpsAsSeeks)
     listener.changes.clear();
 
     // A click on the progress bar moves the position: a seek.
-    SeekToCell(*f.player, 25);
+    SeekToCell(*f.player, 26);
     tick();
     Wait(200);
     ASSERT_EQ(listener.seeks.size(), 1);

@@ -75,7 +75,8 @@ TEST_F(Playback, PlayCurrentOpensOnlyExistingFilesOrAcceptedStreams)
         {"HTTP://radio.example/live", Streams::Accepted, true},
         {"http://radio.example/live", Streams::Refused, false},
         {"mms://radio.example/live", Streams::Accepted, true},
-        {"https://radio.example/live", Streams::Accepted, false},
+        {"https://radio.example/live", Streams::Accepted, true},
+        {"https://radio.example/live", Streams::Refused, false},
         {"", Streams::Accepted, false},
     };
     for (const Case &c : cases) {
@@ -186,30 +187,51 @@ TEST_F(Playback, AFailedRenderMovesOnWithTheNextFrameTick)
     EXPECT_EQ(f.playlistWindow().SelectedListRow(), 1);
 }
 
-TEST_F(Playback, WhenEveryTrackFailsTheSkipCyclesOnePerTick)
+TEST_F(Playback, WhenEveryTrackFailsOnePassTriesEachOnceAndStops)
 {
     AddTracks({"a.mp3", "b.mp3"});
     for (const char *n : {"a.mp3", "b.mp3"}) script().RenderResults[QFile::encodeName(f.folder.path(n))] = -1;
     PlayEntry(1);
-    QList<int> tried;
-    for (int tick = 0; tick < 4; ++tick) {
-        FrameTick(*f.player);
-        tried << s().CurrentIndex;
-        EXPECT_TRUE(s().OpenFailed);
-    }
-    EXPECT_EQ(tried, (QList<int>{0, 1, 0, 1}));
-
-    // Emptied, the failure waits for tracks to come back.
-    f.state().Tracks.clear();
-    FrameTick(*f.player);
     EXPECT_TRUE(s().OpenFailed);
+    FrameTick(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 0) << "the next is tried on the next tick";
+    EXPECT_TRUE(s().OpenFailed);
+    for (int tick = 0; tick < 5; ++tick) FrameTick(*f.player);
+    EXPECT_EQ(f.fakeEngines.Created, 2) << "each entry once, then the pass ends";
+    EXPECT_FALSE(s().OpenFailed);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+    EXPECT_EQ(s().LastResult, 1) << "nothing stays loaded";
+    EXPECT_FALSE(s().PlayFailure.isEmpty());
+    EXPECT_EQ(s().ShownNameText, s().PlayFailure) << "the reason shows in the name's place";
+    EXPECT_EQ(NextTickDueMs(*f.player), -1) << "nothing is left to do";
+
+    // A new action begins a new pass; what plays then has its own name again.
+    script().RenderResults.clear();
+    PlayEntry(0);
+    FrameTick(*f.player);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_TRUE(s().PlayFailure.isEmpty());
+    EXPECT_EQ(s().ShownNameText, "a.mp3");
+}
+
+TEST_F(Playback, ASingleTrackThatCannotOpenIsTriedOncePerAction)
+{
+    AddTracks({"a.mp3"});
+    script().RenderResults[QFile::encodeName(f.folder.path("a.mp3"))] = -1;
+    PlayEntry(0);
+    for (int tick = 0; tick < 5; ++tick) FrameTick(*f.player);
+    EXPECT_EQ(f.fakeEngines.Created, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+    PlayCurrent(*f.player);
+    for (int tick = 0; tick < 5; ++tick) FrameTick(*f.player);
+    EXPECT_EQ(f.fakeEngines.Created, 2);
 }
 
 TEST(PlaybackRules, IsStreamUrl)
 {
     const std::pair<QByteArray, bool> cases[] = {
         {"http://x", true},   {"HTTP://X", true},  {"Http:", true},    {"mms://x", true},
-        {"mms:", true},       {"MMS:x", true},     {"https://x", false}, {"mmsh://x", false},
+        {"mms:", true},       {"MMS:x", true},     {"https://x", true}, {"mmsh://x", false},
         {"mms", false},       {"http", false},     {"/http:x", false},  {"", false},
         {"rtsp://x", false},
     };
@@ -313,35 +335,80 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndOfTrack,
                                            EndCase{"lower_case_is_other", "circle", 1, -1}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(Playback, AnEndedTrackWithAMissingNextFileIsRetriedEveryTick)
+TEST_F(Playback, AnEndedTrackGoesOnPastMissingFiles)
 {
     AddTracks({"a.mp3"});
-    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone1.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("gone2.mp3")));
+    AddTracks({"b.mp3"});
     s().PlayType = "CIRCLE";
     PlayEntry(0);
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
-    for (int tick = 0; tick < 3; ++tick) {
-        MediaTick(*f.player);
-        EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
-        EXPECT_EQ(s().CurrentIndex, 1);
-        EXPECT_EQ(f.fakeEngines.Created, 1);
-    }
+    MediaTick(*f.player);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(s().CurrentIndex, 3);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+    EXPECT_EQ(f.fakeEngines.Created, 2) << "a missing file is not opened";
 }
 
-TEST_F(Playback, ASeekToTheLastCellEndsTheTrackOnTheNextTick)
+TEST_F(Playback, NextPassesOverMissingEntriesAndStopsWhenNothingElsePlays)
+{
+    AddTracks({"tone.mp3"});
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("missing1.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("missing2.mp3")));
+    AddTracks({"other.mp3"});
+    s().PlayType = "CIRCLE";
+    PlayEntry(0);
+    StepForward(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 3);
+    EXPECT_EQ(s().CurrentFile, QFile::encodeName(f.folder.path("other.mp3")));
+    EXPECT_EQ(Playing(), s().CurrentFile) << "the name is what plays";
+    StepBack(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 0) << "back passes over them too";
+
+    // Only missing entries besides: a step from a playing track plays it again...
+    ClearPlaylist(*f.player);
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("missing1.mp3")));
+    AddTracks({"tone.mp3"});
+    PlayEntry(1);
+    StepForward(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 1);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    // ...and with nothing playable at all the player stops and says why.
+    ClearPlaylist(*f.player);
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("missing1.mp3")));
+    AddTrack(*f.player, QFile::encodeName(f.folder.path("missing2.mp3")));
+    StepForward(*f.player);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+    EXPECT_EQ(s().LastResult, 1);
+    EXPECT_TRUE(s().PlayFailure.contains("file not found")) << s().PlayFailure.toStdString();
+}
+
+TEST_F(Playback, TheProgressBarReachesTheStartAndStopsShortOfTheEnd)
 {
     AddTracks({"a.mp3", "b.mp3"});
     s().PlayType = "CIRCLE";
     PlayEntry(0);
     MediaTick(*f.player);
     PausePlayback(*f.player);
-    SeekToCell(*f.player, 50);
-    EXPECT_EQ(s().Position, s().Duration);
-    EXPECT_EQ(s().Progress, 50);
-    EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "a seek also starts a paused track";
+    const struct {
+        int cell;
+        double position;  // of a 60 s track
+    } cases[] = {{1, 0}, {2, 1.2}, {26, 30}, {50, 58.8}};
+    for (const auto &c : cases) {
+        SeekToCell(*f.player, c.cell);
+        EXPECT_DOUBLE_EQ(s().Position, c.position) << "cell " << c.cell;
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "a seek also starts a paused track";
+    }
     MediaTick(*f.player);
-    EXPECT_EQ(s().CurrentIndex, 1);
-    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+    EXPECT_EQ(s().CurrentIndex, 0) << "the last cell does not end the track";
+
+    // Without a length (a live stream) a click does nothing.
+    f.fakeEngines.Script.Duration = 0;
+    MediaTick(*f.player);
+    const QStringList before = f.fakeEngines.Log;
+    SeekToCell(*f.player, 10);
+    EXPECT_EQ(f.fakeEngines.Log, before);
 }
 
 TEST_F(Playback, StopRewindsHidesTheVideoAndKeepsTheMedia)
@@ -434,7 +501,7 @@ TEST_F(Playback, AStepBackFromBeyondAShortenedListIsRefused)
     EXPECT_EQ(f.fakeEngines.Created, 0);
 }
 
-TEST_F(Playback, AStepWhilePausedOntoAnEntryThatCannotOpenLeavesEverythingOnThePausedTrack)
+TEST_F(Playback, AStepWhilePausedWithNothingElseToOpenLeavesEverythingOnThePausedTrack)
 {
     struct Case {
         const char *what;
@@ -450,7 +517,6 @@ TEST_F(Playback, AStepWhilePausedOntoAnEntryThatCannotOpenLeavesEverythingOnTheP
         ClearPlaylist(*f.player);
         AddTracks({"a.mp3"});
         AddTrack(*f.player, c.refused);
-        AddTracks({"c.mp3"});
         PlayEntry(0);
         PausePlayback(*f.player);
         const int created = f.fakeEngines.Created;
@@ -497,9 +563,9 @@ TEST_F(Playback, StepsFromTheVideoWindowSkipStreams)
     AddTrack(*f.player, "http://radio.example/live");
     PlayEntry(0);
     StepForward(*f.player, Streams::Refused);
-    EXPECT_EQ(s().CurrentIndex, 1) << "the cursor moves";
-    EXPECT_EQ(s().PlayingIndex, 0) << "but the stream does not start";
-    EXPECT_EQ(f.fakeEngines.Created, 1);
+    EXPECT_EQ(s().CurrentIndex, 0) << "the stream is passed over, round to the first";
+    EXPECT_EQ(f.fakeEngines.Created, 2);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("a.mp3")));
     StepForward(*f.player);
     EXPECT_EQ(Playing(), "http://radio.example/live");
 }

@@ -395,8 +395,9 @@ TEST_F(Video, ArrowsStepTracksWithoutStreamsAndDoNothingOnAnEmptyList)
     AddTrack(*f.player, "http://radio.example/live");
     const int created = f.fakeEngines.Created;
     video().KeyDown(Qt::Key_Down);
-    EXPECT_EQ(s().CurrentFile, "http://radio.example/live");
-    EXPECT_EQ(f.fakeEngines.Created, created) << "a stream is not opened from the video window";
+    EXPECT_EQ(s().PlayingIndex, 0) << "a stream is not opened from the video window: the step passes over it";
+    EXPECT_EQ(f.fakeEngines.Created, created + 1);
+    EXPECT_NE(f.fakeEngines.Last->Path, "http://radio.example/live");
 }
 
 TEST_F(Video, KeysOnThePictureReachTheWindowOnce)
