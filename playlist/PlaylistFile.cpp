@@ -3,9 +3,11 @@
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/FileReplace.h"
+#include "platform/FolderListing.h"
 
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -48,6 +50,23 @@ QList<QByteArray> ParsePlaylist(const QByteArray &data)
     ForEachLine(data, [&](qsizetype begin, qsizetype end) {
         items.append(QByteArray(data.constData() + begin, end - begin));
     });
+    return items;
+}
+
+QList<QByteArray> ImportedLines(const QList<QByteArray> &lines, const QByteArray &playlistPath)
+{
+    const qsizetype slash = playlistPath.lastIndexOf('/');
+    const QByteArray folder = AbsolutePath(slash < 0 ? QByteArray(".") : playlistPath.left(std::max<qsizetype>(slash, 1)));
+    QList<QByteArray> items;
+    items.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray item = lines[i];
+        // A byte-order mark that an editor put first is no part of the first path.
+        if (i == 0 && item.startsWith(Utf8ByteOrderMark)) item.remove(0, qsizetype(sizeof Utf8ByteOrderMark - 1));
+        if (item.isEmpty()) continue;
+        if (!item.startsWith('/') && !IsStreamUrl(item)) item = AbsolutePath(folder + '/' + item);
+        items.append(std::move(item));
+    }
     return items;
 }
 

@@ -14,6 +14,14 @@ inline constexpr qint64 MaxPlaylistBytes = qint64(256) << 20;
 
 // Splits at CR, LF or CR LF; a NUL ends the text; no empty last line.
 QList<QByteArray> ParsePlaylist(const QByteArray &data);
+inline constexpr char Utf8ByteOrderMark[] = "\xEF\xBB\xBF";
+// The tracks of a playlist file the user brings in (named, dropped or
+// loaded), which an editor may have written: a leading byte-order mark and
+// blank lines are left out, and a relative line names a file beside the
+// playlist, so it becomes the absolute path it names, as the track keeps it
+// from then on. Absolute paths and stream addresses stay as they are. The
+// player's own default playlist is read as it is, line for line.
+QList<QByteArray> ImportedLines(const QList<QByteArray> &lines, const QByteArray &playlistPath);
 QByteArray FormatPlaylist(const QList<QByteArray> &items);
 
 // Throws FileError when the file cannot be read or holds more than the

@@ -135,7 +135,7 @@ void ImportFolder(Player &player, const QByteArray &folder)
 
 void AppendPlaylistFile(Player &player, const QByteArray &path)
 {
-    AppendTracks(player, ReadPlaylistFile(path));
+    AppendTracks(player, ImportedLines(ReadPlaylistFile(path), path));
 }
 
 void AppendPlaylistFile(Player &player, const QString &fileName)
@@ -164,7 +164,8 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
         if (!FitsPlaylist(argument)) continue;
         try {
             // Absolute, so that the saved default playlist works from any folder.
-            ImportPath(player, IsExisting(argument) ? AbsolutePath(argument) : argument);
+            // A name that is not there (yet) is kept with its full path too.
+            ImportPath(player, IsStreamUrl(argument) ? argument : AbsolutePath(argument));
         } catch (const std::exception &e) {
             errors.append(ErrorText(e));
         }
@@ -233,7 +234,8 @@ void LoadPlaylistDialog(Player &player)
     if (!chosen) return;
     // Read whole first: a file that cannot be read leaves the playlist as it is.
     // Lines become tracks as they are: a line naming a playlist stays one track.
-    QList<QByteArray> loaded = ReadPlaylistFile(chosen->first());
+    const QByteArray path = QFile::encodeName(chosen->first());
+    QList<QByteArray> loaded = ImportedLines(ReadPlaylistFile(path), path);
     ReplaceTracks(player, std::move(loaded));
     s.CurrentIndex = 0;
     SelectCurrentTrack(player);

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ImportPathCases,
     ::testing::Values(PathCase{"folder", "music", {"music/a.wav", "music/b.mp3"}},
                       PathCase{"supported_file_any_case", "song.MP3", {"song.MP3"}},
-                      PathCase{"playlist_lines_as_they_are", "list.velmot", {"=/x/one.mp3", "=lines.txt", "=other.velmot"}},
+                      PathCase{"playlist_lines_beside_the_list", "list.velmot", {"=/x/one.mp3", "lines.txt", "other.velmot"}},
                       PathCase{"unsupported_file", "readme.txt", {}},
                       PathCase{"missing_supported_file", "gone.mp3", {"gone.mp3"}},
                       PathCase{"missing_playlist_file", "gone.velmot", {}, true},
@@ -379,7 +379,7 @@ TEST_F(CommandLine, AFolderThenAFileAndPlaybackStartsOnTheNextMediaTick)
     f.stop();
 }
 
-TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteAndOthersKeptAsGiven)
+TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteMissingOnesToo)
 {
     MakeTree(f.folder, {"sub/--help.mp3", "sub/in/x.mp3"});
     const QString before = QDir::currentPath();
@@ -390,7 +390,7 @@ TEST_F(CommandLine, RelativeArgumentsAreMadeAbsoluteAndOthersKeptAsGiven)
     ASSERT_TRUE(started);
     EXPECT_EQ(f.state().Tracks,
               (Items{At(f.folder, "sub/--help.mp3"), At(f.folder, "sub/in/x.mp3"), At(f.folder, "sub/in/x.mp3"),
-                     "nowhere/gone.mp3", "http://radio.example/live.mp3"}));
+                     At(f.folder, "sub/nowhere/gone.mp3"), "http://radio.example/live.mp3"}));
     f.stop();
     EXPECT_TRUE(f.folder.read("playlist.velmot").startsWith(At(f.folder, "sub/--help.mp3") + "\r\n"));
 }
@@ -559,8 +559,9 @@ TEST(Dialogs, SavingAndLoadingGiveBackTheSamePlaylist)
     f.state().CurrentFile = "/playing.mp3";
     f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("saved.velmot")});
     LoadPlaylistDialog(*f.player);
-    EXPECT_EQ(f.tracks(), tracks);
-    EXPECT_EQ(f.shownNames(), names);
+    // All but the blank line, which a loaded list leaves out.
+    EXPECT_EQ(f.tracks(), (Items{tracks[0], tracks[1], tracks[3]}));
+    EXPECT_EQ(f.shownNames(), (QStringList{names[0], names[1], names[3]}));
     EXPECT_EQ(f.state().CurrentIndex, 0);
     EXPECT_EQ(f.state().CurrentFile, tracks[0]);
     EXPECT_EQ(f.playlistWindow().SelectedListRow(), 0);

@@ -269,15 +269,15 @@ TEST(Tracks, SelectionAndTheCurrentFileFollowTheCursor)
     f.stop();
 }
 
-TEST(Tracks, AppendingAPlaylistFileKeepsItsLinesAsTheyAre)
+TEST(Tracks, AnAppendedPlaylistFileLeavesOutItsMarkAndBlankLinesAndNamesFilesBesideIt)
 {
     PlayerFixture f;
     ASSERT_TRUE(f.start());
     PlaylistWindow &play = f.playlistWindow();
     AddTrack(*f.player, "/first.mp3");
-    f.folder.write("other.velmot", "/dir/\r\nnested.velmot\r\n/x.txt");
+    f.folder.write("other.velmot", "\xEF\xBB\xBF/dir/\r\n\r\nnested.velmot\r\n/x.txt");
     AppendPlaylistFile(*f.player, f.folder.path("other.velmot"));
-    EXPECT_EQ(f.state().Tracks, (Items{"/first.mp3", "/dir/", "nested.velmot", "/x.txt"}));
+    EXPECT_EQ(f.state().Tracks, (Items{"/first.mp3", "/dir/", f.folder.path("nested.velmot").toUtf8(), "/x.txt"}));
     EXPECT_EQ(play.nameModel->rowCount(), 4);
     EXPECT_EQ(play.nameModel->index(1).data().toString(), "/dir/") << "a name that would be empty is the line itself";
 
