@@ -22,10 +22,11 @@ QByteArray BytesOf(const fs::path &path)
 }
 }  // namespace
 
-QList<FolderEntry> ListFolder(const QByteArray &folder)
+QList<FolderEntry> ListFolder(const QByteArray &folder, bool *readable)
 {
     QList<FolderEntry> entries;
     const std::unique_ptr<DIR, int (*)(DIR *)> dir(::opendir(folder.constData()), ::closedir);
+    if (readable) *readable = bool(dir);
     if (!dir) return entries;
     const int fd = ::dirfd(dir.get());
     while (const dirent *entry = ::readdir(dir.get())) {

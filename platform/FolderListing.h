@@ -13,9 +13,9 @@ struct FolderEntry {
 };
 
 // Every entry of the folder but "." and "..", hidden ones included, in the
-// order the file system gives them. Empty when the folder cannot be read;
-// what was read when reading fails part-way.
-QList<FolderEntry> ListFolder(const QByteArray &folder);
+// order the file system gives them. Empty when the folder cannot be read
+// (and *readable, when given, false); what was read when reading fails part-way.
+QList<FolderEntry> ListFolder(const QByteArray &folder, bool *readable = nullptr);
 
 bool IsExistingFolder(const QByteArray &path);
 bool IsExisting(const QByteArray &path);

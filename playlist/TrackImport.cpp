@@ -2,6 +2,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/Player.h"
+#include "platform/Errors.h"
 #include "platform/FileNames.h"
 #include "platform/FolderListing.h"
 #include "platform/UserDialogs.h"
@@ -54,6 +55,7 @@ void ImportFile(Player &player, const QByteArray &path)
 struct Scan {
     QSet<FolderIdentity> entered;
     PersonOrder order{true};
+    QList<QByteArray> unreadable;  // folders met that could not be read
 };
 
 void AfterScanEntry(Player &player)
@@ -81,7 +83,9 @@ void ScanFolder(Player &player, const QByteArray &folder, Scan &scan)
     if (!identity || scan.entered.contains(*identity)) return;
     scan.entered.insert(*identity);
 
-    QList<FolderEntry> entries = ListFolder(folder);
+    bool readable = true;
+    QList<FolderEntry> entries = ListFolder(folder, &readable);
+    if (!readable) scan.unreadable.append(folder);
     SortFolderEntries(entries, scan.order);
     for (const FolderEntry &entry : entries) {
         const QByteArray path = ChildPath(folder, entry.Name);
@@ -89,6 +93,19 @@ void ScanFolder(Player &player, const QByteArray &folder, Scan &scan)
         else ImportFile(player, path);
         AfterScanEntry(player);
     }
+}
+
+// One text for every folder a scan could not read; the first few are named.
+QString UnreadableFoldersText(const QList<QByteArray> &folders)
+{
+    constexpr int Named = 5;
+    QStringList names;
+    for (const QByteArray &folder : folders.first(std::min<qsizetype>(folders.size(), Named)))
+        names << QLatin1Char('"') + QFile::decodeName(folder) + QLatin1Char('"');
+    QString text = folders.size() == 1 ? QStringLiteral("Cannot read folder %1").arg(names[0])
+                                       : QStringLiteral("Cannot read %1 folders: %2").arg(folders.size()).arg(names.join(QStringLiteral(", ")));
+    if (folders.size() > Named) text += QStringLiteral(", ...");
+    return text + QStringLiteral(". The tracks of the others were added");
 }
 
 // Takes the file of the (new) CurrentIndex and selects it.
@@ -131,6 +148,8 @@ void ImportFolder(Player &player, const QByteArray &folder)
     }
     --s.ScanDepth;
     player.TracksAppended();
+    // Told once, after the scan: what it found is in the list.
+    if (!scan.unreadable.isEmpty()) throw UnreadableFolders(UnreadableFoldersText(scan.unreadable));
 }
 
 void AppendPlaylistFile(Player &player, const QByteArray &path)
@@ -145,9 +164,22 @@ void AppendPlaylistFile(Player &player, const QString &fileName)
 
 void ImportDrop(Player &player, const QList<QByteArray> &paths)
 {
-    for (const QByteArray &path : paths) ImportPath(player, path);
-    if (player.State.Tracks.isEmpty()) return;
+    // A folder that cannot be read is told after the whole drop, once; a
+    // playlist that cannot be read ends the drop.
+    QStringList errors;
+    for (const QByteArray &path : paths) {
+        try {
+            ImportPath(player, path);
+        } catch (const UnreadableFolders &e) {
+            errors << e.text();
+        }
+    }
+    const auto tell = [&] {
+        if (!errors.isEmpty()) throw FileError(errors.join(QStringLiteral(". ")));
+    };
+    if (player.State.Tracks.isEmpty()) return tell();
     TakeAndSelect(player);
+    tell();
 }
 
 void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)

@@ -52,4 +52,7 @@ void RemoveTrack(Player &player, int row)
         s.Tracks.removeAt(row);
         s.SelectedTrack = -1;
     });
+    // Previous and next count from the playing track: a row above it moved
+    // it up, and with its own row gone, next is the track that followed it.
+    if (row <= s.PlayingIndex) s.PlayingIndex -= 1;
 }

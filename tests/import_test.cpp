@@ -105,20 +105,33 @@ TEST(FolderScan, DepthFirstInReadingOrderWithHiddenFilesAndNoEndlessLoop)
     EXPECT_TRUE(f.boxes.Errors.isEmpty());
 }
 
-TEST(FolderScan, AFolderThatCannotBeReadAddsNothingAndSaysNothing)
+TEST(FolderScan, AFolderThatCannotBeReadIsToldOnceAfterTheScan)
 {
     ImportFixture f;
-    MakeTree(f.folder, {"tree/a.mp3", "tree/locked/b.mp3"});
-    QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::Permissions());
+    MakeTree(f.folder, {"tree/a.mp3", "tree/locked/b.mp3", "tree/shut/c.mp3"});
+    for (const char *locked : {"tree/locked", "tree/shut"})
+        QFile::setPermissions(f.folder.path(locked), QFileDevice::Permissions());
     const bool lockHolds = ListFolder(At(f.folder, "tree/locked")).isEmpty();  // root reads anyway
-    ImportFolder(*f.player, At(f.folder, "tree"));
+    QString told;
+    try {
+        ImportFolder(*f.player, At(f.folder, "tree"));
+    } catch (const FileError &e) {
+        told = e.text();
+    }
     ImportFolder(*f.player, At(f.folder, "missing"));
-    QFile::setPermissions(f.folder.path("tree/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                            QFileDevice::ExeOwner);
+    for (const char *locked : {"tree/locked", "tree/shut"})
+        QFile::setPermissions(f.folder.path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner);
     Items expected = {At(f.folder, "tree/a.mp3")};
-    if (!lockHolds) expected << At(f.folder, "tree/locked/b.mp3");
-    EXPECT_EQ(f.tracks(), expected);
-    EXPECT_TRUE(f.boxes.Errors.isEmpty());
+    if (!lockHolds) expected << At(f.folder, "tree/locked/b.mp3") << At(f.folder, "tree/shut/c.mp3");
+    EXPECT_EQ(f.tracks(), expected) << "the readable part is in";
+    if (lockHolds) {
+        EXPECT_TRUE(told.startsWith("Cannot read 2 folders: ")) << told.toStdString();
+        EXPECT_TRUE(told.contains(f.folder.path("tree/shut"))) << told.toStdString();
+    } else {
+        EXPECT_TRUE(told.isEmpty());
+    }
+    EXPECT_TRUE(f.boxes.Errors.isEmpty()) << "no box during the scan";
 }
 
 TEST(FolderScan, ACommandGivenDuringTheScanRunsInsideItAndTheScanAppendsAfter)

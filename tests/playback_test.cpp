@@ -557,6 +557,31 @@ TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
+TEST_F(Playback, NextAfterARemovedTrackPlaysTheTrackThatFollowedIt)
+{
+    const struct {
+        const char *what;
+        int playing, removed;
+        const char *next;
+    } cases[] = {
+        {"the playing track removed", 1, 1, "c.mp3"},
+        {"a track above it removed", 2, 0, "b.mp3"},  // c was last: next wraps to the first
+        {"a track below it removed", 0, 1, "c.mp3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearPlaylist(*f.player);
+        AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+        s().PlayType = "CIRCLE";
+        PlayEntry(c.playing);
+        s().SelectedTrack = c.removed;
+        DeleteSelectedTrack(*f.player);
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "removing never stops the track that plays";
+        StepForward(*f.player);
+        EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path(c.next)));
+    }
+}
+
 TEST_F(Playback, StepsFromTheVideoWindowSkipStreams)
 {
     AddTracks({"a.mp3"});
