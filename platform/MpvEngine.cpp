@@ -304,7 +304,12 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
         // mpv may want a first frame before it finishes loading.
         if (core_->renderer.context) RenderPending(false);
     }
-    if (loadError_ != 0) return loadError_ < 0 ? loadError_ : NotLoaded;
+    if (loadError_ != 0) {
+        // mpv has ended the file it could not load: the core is idle again,
+        // and the next try goes on with it instead of starting a new one.
+        reusable_ = true;
+        return loadError_ < 0 ? loadError_ : NotLoaded;
+    }
 
     if (!hasAudio_ && !hasPicture_) {
         Command({"stop"});
