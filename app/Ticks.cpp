@@ -93,8 +93,8 @@ bool MovesEachFrame(Player &player)
            (s.FullScreen && s.CursorShown && player.VideoWindowShown()) || !s.CursorShown;
 }
 
-// Ms until `value`, growing by one a second, next passes `step` boundaries
-// placed at offset + k * step; at least one frame period.
+// Ms until `value`, growing by one a second, next passes one of the
+// boundaries placed at offset + k * step.
 double MsToNextBoundary(double value, double step, double offset)
 {
     const double next = std::floor((value - offset) / step + 1) * step + offset;
