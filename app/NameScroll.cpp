@@ -27,19 +27,30 @@ qsizetype CharCount(QStringView text)
 
 void RefreshShownName(PlayerState &state)
 {
-    // Stopped after a failure, the name's place says why nothing plays.
-    if (state.PlayState == PlaybackState::Stopped && !state.PlayFailure.isEmpty()) {
-        if (state.ShownNameIsFailure && state.ShownNameText == state.PlayFailure) return;
-        state.ShownNameIsFailure = true;
-        state.ShownNameText = state.PlayFailure;
+    using From = PlayerState::NameFrom;
+    // Shows `text` in the name's place, from its first character when it is new.
+    const auto show = [&state](From from, const QString &text) {
+        if (state.ShownNameFrom == from && state.ShownNameText == text) return;
+        state.ShownNameFrom = from;
+        state.ShownNameText = text;
         state.ScrollPos = 1;
+    };
+    // Stopped after a failure, the name's place says why nothing plays; an
+    // open under way shows what it opens.
+    if (state.PlayState == PlaybackState::Stopped && !state.OpenPending && !state.PlayFailure.isEmpty()) {
+        show(From::Failure, state.PlayFailure);
+        return;
+    }
+    // A station says what it plays.
+    if (state.PlayState != PlaybackState::Stopped && !state.StreamTitle.isEmpty()) {
+        show(From::StreamTitle, state.StreamTitle);
         return;
     }
     // The buffer is shared with CurrentFile, so the same data pointer means the same bytes.
-    if (!state.ShownNameIsFailure && state.ShownNameSource.constData() == state.CurrentFile.constData() &&
+    if (state.ShownNameFrom == From::Path && state.ShownNameSource.constData() == state.CurrentFile.constData() &&
         state.ShownNameSource.size() == state.CurrentFile.size())
         return;
-    state.ShownNameIsFailure = false;
+    state.ShownNameFrom = From::Path;
     state.ShownNameSource = state.CurrentFile;
     state.ShownNameText = QString::fromUtf8(ShownNameView(state.CurrentFile));
 }

@@ -80,11 +80,14 @@ enum class MainScreen : uint8_t { Slide = 0, Player = 1, Menu = 2, About = 3, Se
 inline constexpr char PlayTypeCircle[] = "CIRCLE";  // in order, wrapping at the end
 inline constexpr char PlayTypeRandom[] = "RANDOM";
 // The first fourteen are the original list, so that a selection counted
-// from its start stays where it was; the rest are what a Linux music and
-// film library holds.
+// from its start stays where it was; then what a Linux music and film
+// library holds.
 inline constexpr const char *DefaultExtensionFilter =
     "*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
-    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;";
+    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;"
+    // Other players' lists and stations' addresses: each is one entry, whose
+    // first playable track plays.
+    "*.m3u;*.m3u8;*.pls;*.xspf;";
 
 struct PlayerState {
     PlayerState();
@@ -101,6 +104,7 @@ struct PlayerState {
     MediaEngine *BasicAudio = nullptr;     // volume
     MediaEngine *MediaPosition = nullptr;  // duration, position, seeking
     int32_t LastResult = 0;              // result of the last open step; 0 = usable media, 1 = nothing opened yet
+    bool OpenPending = false;            // Graph is opening CurrentFile; the frame tick takes the outcome (SettleOpen)
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t TriesLeft = 0;               // entries the pass under way may still try: each user action and track end gives one pass through the list
     QString PlayFailure;                 // "name: why" of the last entry that could not play; shown for the name while stopped, until something plays
@@ -111,6 +115,8 @@ struct PlayerState {
     double DurationDays = 0;             // Duration / 86400, for display
     double PositionDays = 0;             // Position / 86400, for display
     int32_t Progress = 0;                // lit progress cells, 0-50
+    bool Live = false;                   // the media is a stream without an end: only its time played shows
+    QString StreamTitle;                 // what the playing stream says it plays (a station's song), else empty
     uint8_t ArtIndex = 0;                // which of the skin's four pictures is shown, 0-3
 
     // --- The playlist, its cursor and play order ---
@@ -143,8 +149,8 @@ struct PlayerState {
     int32_t ScrollPos = 1;               // 1-based first character of the shown part of a scrolled name
     int32_t ScrollTicks = 0;             // frame ticks since the name last scrolled
     QByteArray ShownNameSource;          // the CurrentFile that ShownNameText was decoded from
-    QString ShownNameText;               // its display name, as far as it is ever shown; or PlayFailure
-    bool ShownNameIsFailure = false;     // ShownNameText is PlayFailure
+    QString ShownNameText;               // its display name, as far as it is ever shown; or PlayFailure, or StreamTitle
+    enum class NameFrom { Path, Failure, StreamTitle } ShownNameFrom = NameFrom::Path;  // what ShownNameText shows
     int32_t SkinIndex = 1;               // active skin, res/pl<N>.bmp
     int32_t SkinCount = 3;               // highest skin number
     QImage FrameBitmap;                  // 530 x 139, composed every frame tick

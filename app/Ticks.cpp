@@ -9,6 +9,7 @@
 #include "platform/MediaEngine.h"
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
+#include "playback/PlaybackControl.h"
 #include "playlist/Tracks.h"
 #include "system/SleepTimer.h"
 #include "video/IdleCursor.h"
@@ -24,6 +25,7 @@ void FrameTick(Player &player, int framePeriods)
 {
     CountFramePeriods(player.State, framePeriods);
     UpdateIdleCursor(player);
+    SettleOpen(player);
     SkipFailed(player);
     ApplyStartupVisibility(player);
     SlideStep(player.State);
@@ -86,7 +88,7 @@ namespace {
 bool MovesEachFrame(Player &player)
 {
     const PlayerState &s = player.State;
-    return !s.StartupApplied || s.PendingStart || (s.OpenFailed && TrackCount(s) > 0) ||
+    return !s.StartupApplied || s.PendingStart || s.OpenPending || (s.OpenFailed && TrackCount(s) > 0) ||
            s.ActiveScreen == MainScreen::Slide || s.TransitionOffset > 0 || s.ScanDepth > 0 ||
            // The still pointer over a full-screen picture is counted, and a
            // hidden one is looked for each tick.
@@ -120,7 +122,11 @@ int NextTickDueMs(Player &player)
     // The sleep timer counts down by the clock's seconds, in the titles.
     if (s.SleepActive) sooner(1000 - player.TimeOfDay.TimeOfDay().msec() + 5);
     if (s.PlayState == PlaybackState::Playing) {
-        if (s.LastResult != 0 || !s.MediaPosition || s.Duration <= 0) {
+        if (s.Live && s.MediaPosition) {
+            // A live stream shows the time it has played, and may change its title.
+            if (seen) sooner(std::max(MsToNextBoundary(s.Position, 1, 0) + 20, double(Heartbeat::MediaTickMs)));
+            sooner(1000);
+        } else if (s.LastResult != 0 || !s.MediaPosition || s.Duration <= 0) {
             // The length is not known yet: the media tick looks again.
             sooner(Heartbeat::MediaTickMs);
         } else {

@@ -60,7 +60,12 @@ void BM_OpenMedia(benchmark::State &st)
     Player &p = *shared().player;
     p.State.CurrentIndex = int(st.range(0));
     for (auto _ : st) {
+        // From the start of the open to the media being ready.
         OpenMedia(p);
+        while (p.State.OpenPending) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            SettleOpen(p);
+        }
         st.PauseTiming();
         if (p.State.LastResult != 0) st.SkipWithError("open failed");
         Pump(20);

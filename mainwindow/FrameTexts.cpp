@@ -1,5 +1,7 @@
 #include "mainwindow/FrameTexts.h"
 
+#include <algorithm>
+
 #include "app/PlayerState.h"
 
 #include <cmath>
@@ -27,7 +29,7 @@ QString ShownName(const PlayerState &state)
     return name;
 }
 
-void WriteTimeText(double positionDays, double durationDays, QChar (&text)[TimeTextLength])
+void WriteTimeText(double positionDays, double durationDays, bool live, QChar (&text)[TimeTextLength])
 {
     constexpr long long MsPerDay = 86400000;
     int parts[6];
@@ -45,11 +47,13 @@ void WriteTimeText(double positionDays, double durationDays, QChar (&text)[TimeT
         text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
         if (i < 5) text[i * 3 + 2] = i == 2 ? u'/' : u':';
     }
+    // A live stream has no length to show.
+    if (live) std::fill(text + 8, text + TimeTextLength, QChar(u' '));
 }
 
-QString TimeText(double positionDays, double durationDays)
+QString TimeText(double positionDays, double durationDays, bool live)
 {
     QChar text[TimeTextLength];
-    WriteTimeText(positionDays, durationDays, text);
+    WriteTimeText(positionDays, durationDays, live, text);
     return QString(text, TimeTextLength);
 }

@@ -12,9 +12,10 @@ struct PlayerState;
 // is never cut inside one. Writes nothing.
 QString ShownName(const PlayerState &state);
 
-// Both values are fractions of a day; whole days are dropped.
-QString TimeText(double positionDays, double durationDays);
+// Both values are fractions of a day; whole days are dropped. A live stream
+// shows only the time it has played.
+QString TimeText(double positionDays, double durationDays, bool live = false);
 
 inline constexpr int TimeTextLength = 17;  // "hh:mm:ss/hh:mm:ss"
 // The same text into `out`, for a caller that keeps it without a string.
-void WriteTimeText(double positionDays, double durationDays, QChar (&out)[TimeTextLength]);
+void WriteTimeText(double positionDays, double durationDays, bool live, QChar (&out)[TimeTextLength]);

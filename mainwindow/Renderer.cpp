@@ -35,8 +35,9 @@ bool isDrawn(const Piece &p, const PlayerState &s, bool hovered)
     switch (p.drawn) {
     case Drawn::Always: return true;
     case Drawn::WhenHovered: return hovered;
-    case Drawn::WhenNotPlaying: return s.PlayState != PlaybackState::Playing;
-    case Drawn::WhenPlaying: return s.PlayState == PlaybackState::Playing;
+    // A track that is opening is stopped by the button as a playing one is.
+    case Drawn::WhenNotPlaying: return s.PlayState != PlaybackState::Playing && !s.OpenPending;
+    case Drawn::WhenPlaying: return s.PlayState == PlaybackState::Playing || s.OpenPending;
     }
     return false;
 }
@@ -179,7 +180,7 @@ void MainWindow::ComposePieces(std::span<const Piece> pieces, std::vector<DrawSt
             case Words::Time: {
                 // Written in place: an idle frame allocates nothing.
                 QChar time[TimeTextLength];
-                WriteTimeText(State.PositionDays, State.DurationDays, time);
+                WriteTimeText(State.PositionDays, State.DurationDays, State.Live, time);
                 AddWords(steps, p, QStringView(time, TimeTextLength), textColor);
                 break;
             }

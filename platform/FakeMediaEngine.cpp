@@ -6,11 +6,17 @@ int32_t FakeMediaEngine::Query(Part part)
     return it == script_.QueryResults.end() ? 0 : it->second;
 }
 
-int32_t FakeMediaEngine::RenderFile(const QByteArray &path)
+int32_t FakeMediaEngine::BeginOpen(const QByteArray &path)
 {
     log_ << QStringLiteral("Render %1").arg(QString::fromUtf8(path));
     Path = path;
-    auto it = script_.RenderResults.find(path);
+    return 0;
+}
+
+int32_t FakeMediaEngine::OpenOutcome()
+{
+    if (script_.Pending.contains(Path)) return OpenPending;
+    auto it = script_.RenderResults.find(Path);
     return it == script_.RenderResults.end() ? 0 : it->second;
 }
 

@@ -10,6 +10,9 @@ struct FakeMediaScript {
     int32_t CreateResult = 0;
     std::map<MediaEngine::Part, int32_t> QueryResults;  // missing: 0
     std::map<QByteArray, int32_t> RenderResults;        // by path; missing: 0
+    QList<QByteArray> Pending;                          // paths whose open goes on until taken out
+    bool Live = false;
+    QString StreamTitle;
     bool HasPicture = false;
     double Duration = 60;
 };
@@ -19,7 +22,12 @@ public:
     FakeMediaEngine(FakeMediaScript &script, QStringList &log) : script_(script), log_(log) {}
 
     int32_t Query(Part part) override;
-    int32_t RenderFile(const QByteArray &path) override;
+    int32_t BeginOpen(const QByteArray &path) override;
+    int32_t OpenOutcome() override;
+    bool IsLive() override { return script_.Live; }
+    bool Ended() override { return script_.Live ? LiveEnded : Position_ >= script_.Duration; }
+    bool LiveEnded = false;
+    QString StreamTitle() override { return script_.StreamTitle; }
     int32_t Run() override { log_ << "Run"; return 0; }
     int32_t Pause() override { log_ << "Pause"; return 0; }
     int32_t Stop() override
@@ -28,7 +36,7 @@ public:
         Position_ = 0;
         return 0;
     }
-    double Duration() override { return script_.Duration; }
+    double Duration() override { return script_.Live ? 0 : script_.Duration; }
     double Position() override { return Position_; }
     int32_t SetPosition(double seconds) override
     {

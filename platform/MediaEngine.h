@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QRect>
 #include <QString>
+#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -18,8 +19,18 @@ public:
     virtual ~MediaEngine() = default;
 
     virtual int32_t Query(Part part) = 0;
-    // Loads a file or a stream address and returns once it is ready or has failed.
-    virtual int32_t RenderFile(const QByteArray &path) = 0;
+
+    // What OpenOutcome answers while the open goes on.
+    static constexpr int32_t OpenPending = INT32_MIN;
+    // Starts loading a file or a stream address and returns at once: 0 when
+    // the load is under way, else why it could not even begin. Nothing waits
+    // for the network or the disk here.
+    virtual int32_t BeginOpen(const QByteArray &path) = 0;
+    // How the open begun last ended: OpenPending while it goes on, 0 when the
+    // media is ready to run, else the failure. An open that has had no
+    // answer for OpenTimeoutMs has failed. The player asks on its ticks.
+    virtual int32_t OpenOutcome() = 0;
+    static constexpr int OpenTimeoutMs = 10000;
     // What a failed step's result means, for a person: "file not found",
     // "unrecognized file format", ...
     virtual QString FailureText(int32_t result) const { return QStringLiteral("error %1").arg(result); }
@@ -27,8 +38,15 @@ public:
     virtual int32_t Pause() = 0;
     // Pauses and rewinds to 0; the media stays loaded.
     virtual int32_t Stop() = 0;
-    // Seconds; 0 when unknown. The position equals the duration once the end was reached.
+    // Seconds; 0 when unknown, and for a live stream, which has no end. The
+    // position equals the duration once the end was reached.
     virtual double Duration() = 0;
+    // A stream without an end (a radio station): only the time it has played counts.
+    virtual bool IsLive() { return false; }
+    // The media has played to its end: how a live stream's end is known.
+    virtual bool Ended() { return Duration() > 0 && Position() >= Duration(); }
+    // What a stream says it plays now (a station's song title); empty when it says nothing.
+    virtual QString StreamTitle() { return {}; }
     virtual double Position() = 0;
     virtual int32_t SetPosition(double seconds) = 0;
     // Hundredths of a decibel, -10000 (silence) to 0 (full).
@@ -56,4 +74,7 @@ public:
     // Ends what the factory keeps for the next engine, before the windows
     // its pictures went to are destroyed.
     virtual void ReleaseKept() {}
+    // Nothing is going to be opened for a while (a pass over the list found
+    // nothing to play): what was kept for the next open may go.
+    virtual void Idle() {}
 };

@@ -2,8 +2,13 @@
 
 #include "platform/FileNames.h"
 #include "platform/VideoPanel.h"
+#include "platform/XspfList.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QOpenGLFramebufferObject>
@@ -15,6 +20,7 @@
 #include <mpv/render_gl.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,9 +35,17 @@ constexpr int32_t NoPicture = 1;
 constexpr int32_t NoStreams = 2;
 constexpr int32_t OpenTimedOut = 3;
 constexpr int32_t NotLoaded = 4;
+constexpr int32_t EmptyFile = 5;
 
 // Tags of observed properties and of the answers to our own questions.
-enum Observed : uint64_t { DurationProp = 1, TimePosProp, EofProp, PauseProp, TracksReply, DurationReply };
+enum Observed : uint64_t {
+    DurationProp = 1, TimePosProp, EofProp, PauseProp, TitleProp,
+    // Answers asked for once an entry has loaded; the entry's id goes above
+    // the low byte, so that an answer about an entry before is known as such.
+    TracksReply, DurationReply, SeekableReply, SizeReply,
+};
+constexpr uint32_t AllAnswers = 1u << TracksReply | 1u << DurationReply | 1u << SeekableReply | 1u << SizeReply;
+constexpr uint64_t ObservedTags[] = {DurationProp, TimePosProp, EofProp, PauseProp, TitleProp};
 
 // After mpv has sent the last of a media out, the audio output still plays
 // what it holds, and mpv pauses at the end (keep-open) once it has played it.
@@ -69,6 +83,20 @@ void SpareDescriptorZero()
     const int fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     // Another thread took descriptor 0 meanwhile: it stays theirs.
     if (fd > 0) ::close(fd);
+}
+
+// For each demuxer it tries on a file, mpv takes a 10 MB probe buffer, which
+// glibc gives back to the system when it is freed; the next try faults it in
+// again, some 60 ms for each broken file. While opens fail one after another
+// (a pass over a folder of broken files), freed memory is kept for the next
+// try; once something opens, or nothing more is tried, it goes back.
+void KeepFreedMemory(bool keep)
+{
+    static std::atomic<bool> kept{false};
+    if (kept.exchange(keep) == keep) return;
+    mallopt(M_MMAP_THRESHOLD, keep ? 32 << 20 : 128 << 10);
+    mallopt(M_TRIM_THRESHOLD, keep ? 64 << 20 : 128 << 10);
+    if (!keep) malloc_trim(0);
 }
 
 // A planned tick may come this much later than planned.
@@ -116,6 +144,7 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
     mpv_observe_property(core(), TimePosProp, "time-pos", MPV_FORMAT_DOUBLE);
     mpv_observe_property(core(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(core(), PauseProp, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(core(), TitleProp, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
     // mpv calls back from its own threads: only flags and a queued call happen
     // there. While a tick of the player is planned, it takes the events: a
     // playing file reports its position some fifteen times a second, and
@@ -151,10 +180,11 @@ MpvEngine::~MpvEngine()
     // No call reaches this engine from here on; those already queued go with it.
     mpv_set_wakeup_callback(core(), nullptr, nullptr);
     if (core_->renderer.context) mpv_render_context_set_update_callback(core_->renderer.context, nullptr, nullptr);
-    for (uint64_t tag : {DurationProp, TimePosProp, EofProp, PauseProp}) mpv_unobserve_property(core(), tag);
-    // After a failed open the core may still be busy with it: it goes, and the
-    // next engine starts on a new one.
+    for (uint64_t tag : ObservedTags) mpv_unobserve_property(core(), tag);
     if (!reusable_) return;
+    // An open under way is called off; what it still reports is the next
+    // engine's to ignore, as it is not of its entries.
+    if (opening_ == Opening::Pending) Command({"stop"});
     // Silent until the next engine loads into it.
     SetFlag("pause", true);
     factory_.KeepCore(std::move(core_));
@@ -169,18 +199,36 @@ RendererHandle::~RendererHandle()
     factory.DoneCurrent();
 }
 
+void MpvEngine::StartEntry(int64_t id)
+{
+    started_ = true;
+    entry_ = id;
+    duration_ = 0;
+    position_ = 0;
+    eof_ = false;
+    loaded_ = false;
+    answersDue_ = 0;
+    hasAudio_ = hasPicture_ = false;
+    seekable_ = sizeKnown_ = true;
+    title_.clear();
+}
+
+void MpvEngine::Ask(uint64_t what, const char *property, int format)
+{
+    answersDue_ |= 1u << what;
+    mpv_get_property_async(core(), what | uint64_t(entry_) << 8, property, mpv_format(format));
+}
+
 void MpvEngine::Handle(const mpv_event &event)
 {
     switch (event.event_id) {
-    case MPV_EVENT_START_FILE:
-        // The first file mpv starts after this engine took the core is ours.
-        if (started_) break;
-        started_ = true;
-        entry_ = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
-        duration_ = 0;
-        position_ = 0;
-        eof_ = false;
+    case MPV_EVENT_START_FILE: {
+        const int64_t id = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
+        // Without the id from loadfile (an older mpv), the first file started is ours.
+        if (lastEntry_ < firstEntry_ && opening_ == Opening::Pending) firstEntry_ = lastEntry_ = id;
+        if (Ours(id)) StartEntry(id);
         break;
+    }
     case MPV_EVENT_PROPERTY_CHANGE: {
         // Until then the values are those of the file played before; mpv
         // reports each of ours once it differs from what it reported.
@@ -197,52 +245,194 @@ void MpvEngine::Handle(const mpv_event &event)
             break;
         }
         case PauseProp: paused_ = has && *static_cast<int *>(p->data); break;
+        case TitleProp:
+            title_ = has && p->format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char **>(p->data)).trimmed()
+                                                           : QString();
+            break;
         }
         break;
     }
     case MPV_EVENT_GET_PROPERTY_REPLY: {
-        if (!loaded_) break;  // asked by an engine before this one
+        const uint64_t what = event.reply_userdata & 0xff;
+        // Asked about an entry before this one, or by an engine before this one.
+        if (!loaded_ || int64_t(event.reply_userdata >> 8) != entry_ || !(answersDue_ & 1u << what)) break;
+        answersDue_ &= ~(1u << what);
         const auto *p = static_cast<const mpv_event_property *>(event.data);
         const bool has = event.error >= 0 && p->format != MPV_FORMAT_NONE && p->data;
-        if (event.reply_userdata == TracksReply) {
+        switch (what) {
+        case TracksReply:
             if (has && p->format == MPV_FORMAT_NODE) ReadTracks(*static_cast<mpv_node *>(p->data));
-            tracksKnown_ = true;
-        } else if (event.reply_userdata == DurationReply) {
+            break;
+        case DurationReply:
             if (has && p->format == MPV_FORMAT_DOUBLE) duration_ = *static_cast<double *>(p->data);
-            durationKnown_ = true;
+            break;
+        case SeekableReply: seekable_ = has && *static_cast<int *>(p->data); break;
+        case SizeReply: sizeKnown_ = has; break;
         }
+        SettleOpen();
         break;
     }
     case MPV_EVENT_FILE_LOADED:
-        if (!started_) break;
+        // mpv loads one entry at a time: this is the one it started last.
+        if (!started_ || loaded_) break;
         loaded_ = true;
         // Asked, not read: the answers come through the event queue, so this
         // thread never waits on the core while a frame may be due.
-        mpv_get_property_async(core(), TracksReply, "track-list", MPV_FORMAT_NODE);
-        mpv_get_property_async(core(), DurationReply, "duration", MPV_FORMAT_DOUBLE);
+        Ask(TracksReply, "track-list", MPV_FORMAT_NODE);
+        Ask(DurationReply, "duration", MPV_FORMAT_DOUBLE);
+        Ask(SeekableReply, "seekable", MPV_FORMAT_FLAG);
+        Ask(SizeReply, "file-size", MPV_FORMAT_INT64);
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
-        // The end of the file played before ours, cut off by our load.
-        if (!started_ || !end || end->playlist_entry_id != entry_) break;
-        if (!loaded_) loadError_ = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
-        if (end->reason == MPV_END_FILE_REASON_ERROR) reusable_ = false;
+        // The end of a file played before ours, cut off by our load.
+        if (!end || !Ours(end->playlist_entry_id) || opening_ != Opening::Pending) break;
+        if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
+            // A playlist: its entries take its place, and mpv goes on with the first.
+            if (end->playlist_insert_num_entries <= 0) {
+                FailOpen(NotLoaded);
+                break;
+            }
+            firstEntry_ = end->playlist_insert_id;
+            lastEntry_ = end->playlist_insert_id + end->playlist_insert_num_entries - 1;
+            break;
+        }
+        const int32_t reason = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
+        // mpv goes on with the list's next entry by itself; the open fails
+        // with the last one.
+        if (end->playlist_entry_id < lastEntry_) lastFailure_ = reason;
+        else EntryFailed(reason);
+        break;
+    }
+    case MPV_EVENT_LOG_MESSAGE: {
+        // The first error of an open says why it failed better than its
+        // code does: "http: HTTP error 404 Not Found".
+        // "Failed to open ..." only says that it failed.
+        const auto *message = static_cast<const mpv_event_log_message *>(event.data);
+        // mpv queues its messages apart from its events: they may come
+        // after the end of the file they tell of.
+        const bool opening = opening_ == Opening::Pending || (opening_ == Opening::Over && openResult_ != 0);
+        if (!opening || !detail_.isEmpty() || !message || !message->text) break;
+        const QString text = QString::fromUtf8(message->text).trimmed();
+        if (!text.startsWith(QLatin1String("Failed to open"))) detail_ = text;
         break;
     }
     case MPV_EVENT_SHUTDOWN:
         reusable_ = false;
+        if (opening_ == Opening::Pending) FailOpen(NotLoaded);
         break;
     default:
         break;
     }
 }
 
+void MpvEngine::SettleOpen()
+{
+    if (opening_ != Opening::Pending || !loaded_ || answersDue_ != 0) return;
+    if (!hasAudio_ && !hasPicture_) {
+        Command({"stop"});
+        FailOpen(NoStreams);
+        return;
+    }
+    opening_ = Opening::Over;
+    openResult_ = 0;
+    KeepFreedMemory(false);
+}
+
+void MpvEngine::EntryFailed(int32_t result)
+{
+    if (result == MPV_ERROR_UNKNOWN_FORMAT && !expanded_ && !xspfTried_) {
+        xspfTried_ = true;
+        ReadXspf();
+        return;
+    }
+    FailOpen(result);
+}
+
+void MpvEngine::ReadXspf()
+{
+    // Enough for thousands of tracks; anything longer is no list of ours.
+    constexpr qint64 Limit = 1 << 20;
+    const auto take = [this](const QByteArray &content, const QUrl &address) {
+        if (opening_ != Opening::Pending) return;
+        const QList<QByteArray> entries = XspfLocations(content, address);
+        if (entries.isEmpty()) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+        else LoadEntries(entries);
+    };
+    const QByteArray scheme = path_.left(path_.indexOf(':') + 1).toLower();
+    if (scheme == "http:" || scheme == "https:") {
+        const QUrl address = QUrl::fromEncoded(path_);
+        if (!network_) network_ = new QNetworkAccessManager(this);
+        QNetworkRequest request(address);
+        // As mpv asks: one redirect, never from https to http, no longer than the open may take.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+        request.setMaximumRedirectsAllowed(1);
+        request.setTransferTimeout(int(std::max<qint64>(1, OpenTimeoutMs - openClock_.elapsed())));
+        QNetworkReply *reply = network_->get(request);
+        connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+            if (received > Limit) reply->abort();
+        });
+        connect(reply, &QNetworkReply::finished, this, [this, reply, take] {
+            reply->deleteLater();
+            if (reply->error() != QNetworkReply::NoError) {
+                if (opening_ == Opening::Pending) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+                return;
+            }
+            take(reply->read(Limit), reply->url());
+        });
+        return;
+    }
+    if (scheme.size() > 2) {  // mms: and the like
+        FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+        return;
+    }
+    QFile file(QFile::decodeName(path_));
+    if (!file.open(QIODevice::ReadOnly)) {
+        FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+        return;
+    }
+    take(file.read(Limit), QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+}
+
+void MpvEngine::LoadEntries(const QList<QByteArray> &entries)
+{
+    expanded_ = true;
+    detail_.clear();
+    firstEntry_ = 1;
+    lastEntry_ = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const char *args[] = {"loadfile", entries[i].constData(), i == 0 ? "replace" : "append", nullptr};
+        mpv_node result{};
+        if (mpv_command_ret(core(), args, &result) < 0) continue;
+        if (result.format == MPV_FORMAT_NODE_MAP) {
+            for (int k = 0; k < result.u.list->num; ++k) {
+                const mpv_node &value = result.u.list->values[k];
+                if (QByteArrayView(result.u.list->keys[k]) != "playlist_entry_id" || value.format != MPV_FORMAT_INT64)
+                    continue;
+                if (lastEntry_ < firstEntry_) firstEntry_ = value.u.int64;
+                lastEntry_ = value.u.int64;
+            }
+        }
+        mpv_free_node_contents(&result);
+    }
+    if (lastEntry_ < firstEntry_) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+}
+
+void MpvEngine::FailOpen(int32_t result)
+{
+    KeepFreedMemory(true);
+    opening_ = Opening::Over;
+    openResult_ = result;
+}
+
 QString MpvEngine::FailureText(int32_t result) const
 {
+    if (result == openResult_ && !detail_.isEmpty()) return detail_;
     switch (result) {
     case NoStreams: return QStringLiteral("no sound and no picture in it");
     case OpenTimedOut: return QStringLiteral("no answer in time");
     case NotLoaded: return QStringLiteral("it could not be loaded");
+    case EmptyFile: return QStringLiteral("the file is empty");
     default: break;
     }
     if (result < 0) return QString::fromUtf8(mpv_error_string(result));
@@ -278,10 +468,21 @@ void MpvEngine::DrainEvents()
     }
 }
 
-int32_t MpvEngine::RenderFile(const QByteArray &path)
+int32_t MpvEngine::BeginOpen(const QByteArray &path)
 {
-    // The core goes on to the next engine only once this open has succeeded.
-    reusable_ = false;
+    opening_ = Opening::Pending;
+    openClock_.start();
+    started_ = false;
+    lastFailure_ = 0;
+    path_ = path;
+    expanded_ = xspfTried_ = false;
+    detail_.clear();
+    // mpv would probe an empty file with every demuxer it has, at a cost of
+    // some 60 ms each time: a pass over a folder of them would keep a core busy.
+    if (!IsStreamUrl(path) && QFileInfo(QFile::decodeName(path)).size() == 0 && QFileInfo(QFile::decodeName(path)).isFile()) {
+        FailOpen(EmptyFile);
+        return 0;
+    }
     // Load paused: playing starts with Run.
     SetFlag("pause", true);
     // The engine knows its schemes in lower case only; mms: goes out as MMS over HTTP.
@@ -290,33 +491,56 @@ int32_t MpvEngine::RenderFile(const QByteArray &path)
     else if (target.left(6).toLower() == "https:") target = "https:" + target.mid(6);
     else if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
     const char *args[] = {"loadfile", target.constData(), nullptr};
-    if (const int rc = mpv_command(core(), args); rc < 0) return rc;
-
-    const int seconds = IsStreamUrl(path) ? StreamOpenTimeoutSeconds + 1 : FileOpenTimeoutSeconds;
-    const QDeadlineTimer deadline(seconds * 1000);
-    while (loadError_ == 0 && !(loaded_ && tracksKnown_ && durationKnown_)) {
-        if (deadline.hasExpired()) {
-            Command({"stop"});
-            return OpenTimedOut;
+    mpv_node result{};
+    if (const int rc = mpv_command_ret(core(), args, &result); rc < 0) {
+        FailOpen(rc);
+        return rc;
+    }
+    // The entry it made; an older mpv does not say, and the first started is taken.
+    firstEntry_ = 1;
+    lastEntry_ = 0;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            const mpv_node &value = result.u.list->values[i];
+            if (QByteArrayView(result.u.list->keys[i]) == "playlist_entry_id" && value.format == MPV_FORMAT_INT64)
+                firstEntry_ = lastEntry_ = value.u.int64;
         }
-        const mpv_event *event = mpv_wait_event(core(), 0.005);
-        if (event->event_id != MPV_EVENT_NONE) Handle(*event);
-        // mpv may want a first frame before it finishes loading.
-        if (core_->renderer.context) RenderPending(false);
     }
-    if (loadError_ != 0) {
-        // mpv has ended the file it could not load: the core is idle again,
-        // and the next try goes on with it instead of starting a new one.
-        reusable_ = true;
-        return loadError_ < 0 ? loadError_ : NotLoaded;
-    }
-
-    if (!hasAudio_ && !hasPicture_) {
-        Command({"stop"});
-        return NoStreams;
-    }
-    reusable_ = true;
+    mpv_free_node_contents(&result);
     return 0;
+}
+
+int32_t MpvEngine::OpenOutcome()
+{
+    if (eventsQueued_) DrainEvents();
+    if (opening_ == Opening::Pending && openClock_.hasExpired(OpenTimeoutMs)) {
+        Command({"stop"});
+        FailOpen(lastFailure_ != 0 ? lastFailure_ : OpenTimedOut);
+    }
+    switch (opening_) {
+    case Opening::Pending: return OpenPending;
+    case Opening::Over: return openResult_;
+    case Opening::None: break;
+    }
+    return NotLoaded;
+}
+
+bool MpvEngine::IsLive()
+{
+    // A stream that can neither seek nor say its size goes on for as long as it is sent.
+    return loaded_ && !seekable_ && !sizeKnown_;
+}
+
+bool MpvEngine::Ended()
+{
+    if (eventsQueued_) DrainEvents();
+    return AtEnd();
+}
+
+QString MpvEngine::StreamTitle()
+{
+    if (eventsQueued_) DrainEvents();
+    return title_;
 }
 
 void MpvEngine::ReadTracks(const mpv_node &tracks)
@@ -349,7 +573,8 @@ bool MpvEngine::AtEnd() const
 double MpvEngine::Duration()
 {
     if (eventsQueued_) DrainEvents();
-    return duration_;
+    // What a live stream calls its length is what it has buffered.
+    return IsLive() ? 0 : duration_;
 }
 
 double MpvEngine::Position()
@@ -551,6 +776,11 @@ void MpvEngineFactory::DoneCurrent()
     if (context_) context_->doneCurrent();
 }
 
+void MpvEngineFactory::Idle()
+{
+    KeepFreedMemory(false);
+}
+
 std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
 {
     std::unique_ptr<MpvCore> core = std::move(kept_);
@@ -592,11 +822,15 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         {"idle", "yes"},
         // At the end the media stays loaded, and the core pauses once the
         // audio output has played all it holds: the engine's sign of the end.
-        {"keep-open", "yes"},
+        // Also for an entry of a playlist it expanded: the player goes on.
+        {"keep-open", "always"},
         {"keep-open-pause", "yes"},
         {"audio-display", "no"},
         {"audio-fallback-to-null", "yes"},
-        {"network-timeout", QByteArray::number(StreamOpenTimeoutSeconds)},
+        {"network-timeout", QByteArray::number(NetworkTimeoutSeconds)},
+        // A redirect that leads back to itself is asked for twice at most;
+        // a station's one redirect (to https, to its server) is followed.
+        {"stream-lavf-o", "max_redirects=1"},
         {"video-timing-offset", "0"},
         {"gpu-hwdec-interop", "no"},
         // The output is chosen at the first picture (AttachVideo): a core
@@ -615,6 +849,8 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         *result = rc;
         return nullptr;
     }
+    // Why an open failed, in mpv's words: an HTTP error is only a warning to it.
+    mpv_request_log_messages(core->handle.get(), "warn");
     return core;
 }
 

@@ -25,12 +25,12 @@ struct mpv_event;
 struct mpv_node;
 
 class VideoPanel;
+class QNetworkAccessManager;
 
 
-// A stream may take this long to open before its open counts as failed.
-inline constexpr int StreamOpenTimeoutSeconds = 8;
-// A local file gets longer: it may sit on a slow or sleeping disk.
-inline constexpr int FileOpenTimeoutSeconds = 20;
+// mpv gives up on a connection that has said nothing for this long, before
+// the open's own limit (MediaEngine::OpenTimeoutMs), so that its own reason is told.
+inline constexpr int NetworkTimeoutSeconds = 8;
 
 class MpvEngineFactory;
 
@@ -69,11 +69,15 @@ class MpvEngine : public QObject, public MediaEngine {
 public:
     // Takes the core over from whatever used it before.
     MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore);
-    // Gives the core back to the factory, paused, unless an open failed on it.
+    // Gives the core back to the factory, paused; an open still under way is stopped.
     ~MpvEngine() override;
 
     int32_t Query(Part) override { return 0; }
-    int32_t RenderFile(const QByteArray &path) override;
+    int32_t BeginOpen(const QByteArray &path) override;
+    int32_t OpenOutcome() override;
+    bool IsLive() override;
+    bool Ended() override;
+    QString StreamTitle() override;
     int32_t Run() override { return SetFlag("pause", false); }
     int32_t Pause() override { return SetFlag("pause", true); }
     int32_t Stop() override;
@@ -99,6 +103,22 @@ private:
     void PostDrain();
     void RenderPending(bool force);
     void ReadTracks(const mpv_node &tracks);
+    // Whether mpv's playlist entry `id` is ours: the file we loaded, or an
+    // entry of the list it turned out to be.
+    bool Ours(int64_t id) const { return id >= firstEntry_ && id <= lastEntry_; }
+    // A new entry of ours starts: what was learnt of the one before goes.
+    void StartEntry(int64_t id);
+    void Ask(uint64_t what, const char *property, int format);
+    // The open is over once all that was asked after the load has come.
+    void SettleOpen();
+    void FailOpen(int32_t result);
+    // An entry of ours could not be loaded: the open goes on with what else
+    // it may be (an XSPF list), or fails.
+    void EntryFailed(int32_t result);
+    // mpv does not read XSPF lists: the list's content is read here, from
+    // the file or with one request of our own, and its tracks loaded.
+    void ReadXspf();
+    void LoadEntries(const QList<QByteArray> &entries);
     void ListenForFrames();
     // False when mpv has that output on that window already.
     bool SetOutput(const QByteArray &output, qint64 window);
@@ -130,15 +150,31 @@ private:
     QElapsedTimer eofClock_;    // since eof_
     bool paused_ = false;       // mpv's pause, ours or its own at the end
     bool seekedToEnd_ = false;  // nothing is left to hear
-    bool started_ = false;      // mpv began loading our file; earlier events were someone else's
-    int64_t entry_ = 0;         // mpv's playlist entry of our file
-    bool reusable_ = true;      // no open failed on the core
+    // mpv's playlist entries that are ours: the one loadfile made, then, when
+    // it was a playlist (M3U, PLS, XSPF), the entries mpv read from it. mpv
+    // goes on from one that fails to the next by itself.
+    int64_t firstEntry_ = 1;
+    int64_t lastEntry_ = 0;
+    bool started_ = false;      // mpv began loading an entry of ours; earlier events were someone else's
+    int64_t entry_ = 0;         // mpv's playlist entry playing or loading now
+    bool reusable_ = true;      // the core has not shut down
+    enum class Opening { None, Pending, Over } opening_ = Opening::None;
+    int32_t openResult_ = 0;    // once Over
+    int32_t lastFailure_ = 0;   // of a list's entry that failed before the last
+    QElapsedTimer openClock_;   // since BeginOpen
     bool loaded_ = false;
-    bool tracksKnown_ = false;
-    bool durationKnown_ = false;
-    int32_t loadError_ = 0;
+    // The answers asked for after the load, by bit (the Observed tag).
+    uint32_t answersDue_ = 0;
     bool hasAudio_ = false;
     bool hasPicture_ = false;
+    bool seekable_ = true;
+    bool sizeKnown_ = true;     // the media's size in bytes is known (a live stream has none)
+    QString title_;             // the stream's own title (ICY)
+    QByteArray path_;           // what BeginOpen was given
+    bool expanded_ = false;     // our entries are those of a list
+    bool xspfTried_ = false;
+    QString detail_;            // mpv's first error message during the open, its reason in words
+    QNetworkAccessManager *network_ = nullptr;  // made for an XSPF list, a child of the engine
     int32_t volumePercentTimes1000_ = -1;
 };
 
@@ -153,6 +189,7 @@ public:
     // mpv draws into the video panel's window: a core that outlived the
     // window would draw into one that is gone.
     void ReleaseKept() override { kept_.reset(); }
+    void Idle() override;
 
     // The GL context the engines render in, made on the first call; null
     // where there is no OpenGL. Only used where mpv cannot draw into a window itself.

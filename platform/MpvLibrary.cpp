@@ -95,6 +95,7 @@ VELMOT_MPV_FORWARD(int, mpv_set_option, (mpv_handle * ctx, const char *name, mpv
 VELMOT_MPV_FORWARD(int, mpv_set_option_string, (mpv_handle * ctx, const char *name, const char *data),
                    (ctx, name, data))
 VELMOT_MPV_FORWARD(int, mpv_command, (mpv_handle * ctx, const char **args), (ctx, args))
+VELMOT_MPV_FORWARD(int, mpv_command_ret, (mpv_handle * ctx, const char **args, mpv_node *result), (ctx, args, result))
 VELMOT_MPV_FORWARD(int, mpv_command_node, (mpv_handle * ctx, mpv_node *args, mpv_node *result), (ctx, args, result))
 VELMOT_MPV_FORWARD(int, mpv_command_string, (mpv_handle * ctx, const char *args), (ctx, args))
 VELMOT_MPV_FORWARD(int, mpv_command_async, (mpv_handle * ctx, uint64_t reply_userdata, const char **args),

@@ -18,12 +18,15 @@ void MonitorPlayback(Player &player)
     }
     if (s.LastResult != 0 || !s.MediaPosition) return;
 
+    s.StreamTitle = s.MediaPosition->StreamTitle();
+    // A live stream has no length: its time counts up, and its bar stays dark.
+    s.Live = s.MediaPosition->IsLive();
     s.Duration = s.MediaPosition->Duration();
-    if (s.Duration == 0) return;
+    if (s.Duration == 0 && !s.Live) return;
     s.Position = s.MediaPosition->Position();
-    s.Progress = ProgressCells(s.Position, s.Duration);
+    s.Progress = s.Live ? 0 : ProgressCells(s.Position, s.Duration);
 
-    if (s.Position >= s.Duration) {
+    if (s.Live ? s.MediaPosition->Ended() : s.Position >= s.Duration) {
         HideVideoWindow(player);
         s.Progress = 0;
         s.PlayState = PlaybackState::Stopped;

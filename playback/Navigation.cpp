@@ -48,7 +48,8 @@ void Step(Player &player, Streams streams, int direction)
     const int n = TrackCount(s);
     if (n == 0) return;
     BeginPass(s);
-    s.CurrentIndex = s.PlayingIndex + direction;
+    // From the track that opens, while one does: a second press goes on past it.
+    s.CurrentIndex = (s.OpenPending ? s.CurrentIndex : s.PlayingIndex) + direction;
     // Only a step forward wraps past the end; one back from beyond a shortened
     // list is refused by the read of the path list.
     if (s.CurrentIndex < 0) s.CurrentIndex = n - 1;

@@ -30,8 +30,46 @@ void ReleaseMedia(PlayerState &state)
     state.PictureOutput = nullptr;
     state.MediaEvent = nullptr;
     state.MediaControl = nullptr;
+    // An open under way is called off with its engine.
+    state.OpenPending = false;
+    state.Live = false;
+    state.StreamTitle.clear();
     state.Graph.reset();
 }
+
+namespace {
+
+// The parts of an engine, each with the line that reports it missing.
+struct EnginePart {
+    MediaEngine::Part part;
+    MediaEngine *PlayerState::*field;
+    Text missing;
+};
+constexpr EnginePart EngineParts[] = {
+    {MediaEngine::Part::Control, &PlayerState::MediaControl, Text::NoControl},
+    {MediaEngine::Part::Events, &PlayerState::MediaEvent, Text::NoEvents},
+    {MediaEngine::Part::VideoWindow, &PlayerState::PictureOutput, Text::NoVideoOutput},
+    {MediaEngine::Part::Audio, &PlayerState::BasicAudio, Text::NoAudioOutput},
+    {MediaEngine::Part::Position, &PlayerState::MediaPosition, Text::NoPosition},
+};
+
+// The open has ended well: the picture goes to the video window, and the
+// track plays (a resume of a paused one comes here too).
+void StartPlaying(Player &player)
+{
+    PlayerState &s = player.State;
+    if (s.OpenFailed || s.LastResult != 0) return;
+    if (!s.MediaControl) return;
+    // At the chosen level from its first sound, not from the next media tick.
+    if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
+    s.MediaControl->Run();
+    s.PlayState = PlaybackState::Playing;
+    s.ScrollPos = 1;
+    s.PlayingIndex = s.CurrentIndex;
+    s.PlayFailure.clear();
+}
+
+}  // namespace
 
 void OpenMedia(Player &player)
 {
@@ -44,19 +82,7 @@ void OpenMedia(Player &player)
         ShowText(player, Text::NoEngine);
         return;
     }
-    // The parts, each with the line that reports it missing.
-    const struct {
-        MediaEngine::Part part;
-        MediaEngine *PlayerState::*field;
-        Text missing;
-    } parts[] = {
-        {MediaEngine::Part::Control, &PlayerState::MediaControl, Text::NoControl},
-        {MediaEngine::Part::Events, &PlayerState::MediaEvent, Text::NoEvents},
-        {MediaEngine::Part::VideoWindow, &PlayerState::PictureOutput, Text::NoVideoOutput},
-        {MediaEngine::Part::Audio, &PlayerState::BasicAudio, Text::NoAudioOutput},
-        {MediaEngine::Part::Position, &PlayerState::MediaPosition, Text::NoPosition},
-    };
-    for (const auto &p : parts) {
+    for (const EnginePart &p : EngineParts) {
         s.LastResult = s.Graph->Query(p.part);
         if (s.LastResult != 0) {
             ShowText(player, p.missing);
@@ -64,19 +90,50 @@ void OpenMedia(Player &player)
         }
         s.*p.field = s.Graph.get();
     }
-
-    s.LastResult = s.Graph->RenderFile(s.CurrentFile);
+    // Until the open has ended, the commands that would reach the media
+    // find none usable (LastResult), or wait for it (OpenPending).
+    s.LastResult = s.Graph->BeginOpen(s.CurrentFile);
     if (s.LastResult != 0) {
         s.OpenFailed = true;
         TellPlayFailure(player, s.CurrentFile, s.Graph->FailureText(s.LastResult));
         return;
     }
+    // Nothing usable until the open has ended; nothing plays meanwhile.
+    s.LastResult = 1;
+    s.OpenPending = true;
+    s.PlayState = PlaybackState::Stopped;
+    // An engine that knows at once (a test's) answers now.
+    SettleOpen(player);
+}
+
+void SettleOpen(Player &player)
+{
+    PlayerState &s = player.State;
+    if (!s.OpenPending || !s.Graph) return;
+    const int32_t outcome = s.Graph->OpenOutcome();
+    if (outcome == MediaEngine::OpenPending) return;
+    s.OpenPending = false;
+    s.LastResult = outcome;
+    if (outcome != 0) {
+        s.OpenFailed = true;
+        TellPlayFailure(player, s.CurrentFile, s.Graph->FailureText(outcome));
+        return;
+    }
     s.ArtIndex = uint8_t(Random(s, 4));
     HideVideoWindow(player);
     s.VideoAttachResult = s.PictureOutput->AttachVideo(player.VideoSurface());
-    if (s.VideoAttachResult != 0) return;
-    FitVideoToPanel(player);
-    if (s.AutoShowVideo) player.ShowVideoWindow(true);
+    if (s.VideoAttachResult == 0) {
+        FitVideoToPanel(player);
+        if (s.AutoShowVideo) player.ShowVideoWindow(true);
+    }
+    StartPlaying(player);
+}
+
+void CancelOpen(PlayerState &state)
+{
+    if (!state.OpenPending) return;
+    ReleaseMedia(state);
+    state.LastResult = 1;
 }
 
 void BeginPass(PlayerState &state)
@@ -93,25 +150,20 @@ void PlayCurrent(Player &player, Streams streams)
 void PlayCurrentInPass(Player &player, Streams streams)
 {
     PlayerState &s = player.State;
-    if (s.PlayState != PlaybackState::Paused) {
-        if (!IsPlayable(s.CurrentFile, streams)) {
-            if (!s.CurrentFile.isEmpty()) TellPlayFailure(player, s.CurrentFile, NotPlayableReason(s.CurrentFile, streams));
-            return;
-        }
-        s.PositionDays = 0;
-        s.DurationDays = 0;
-        s.Progress = 0;
-        OpenMedia(player);
+    if (s.PlayState == PlaybackState::Paused) {
+        StartPlaying(player);
+        return;
     }
-    if (s.OpenFailed || s.LastResult != 0) return;
-    if (!s.MediaControl) return;
-    // At the chosen level from its first sound, not from the next media tick.
-    if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
-    s.MediaControl->Run();
-    s.PlayState = PlaybackState::Playing;
-    s.ScrollPos = 1;
-    s.PlayingIndex = s.CurrentIndex;
-    s.PlayFailure.clear();
+    if (!IsPlayable(s.CurrentFile, streams)) {
+        if (!s.CurrentFile.isEmpty()) TellPlayFailure(player, s.CurrentFile, NotPlayableReason(s.CurrentFile, streams));
+        return;
+    }
+    s.PositionDays = 0;
+    s.DurationDays = 0;
+    s.Position = s.Duration = 0;
+    s.Progress = 0;
+    // Plays once the open has ended (SettleOpen), at once or on a later tick.
+    OpenMedia(player);
 }
 
 void TellPlayFailure(Player &player, const QByteArray &path, const QString &reason)
@@ -139,6 +191,7 @@ void EndFruitlessPass(Player &player)
     s.Progress = 0;
     s.VideoAttachResult = 1;
     if (s.PlayFailure.isEmpty()) s.PlayFailure = QStringLiteral("nothing in the playlist could be played");
+    player.Engines.Idle();
 }
 
 void PlayCurrent(Player &player)
@@ -149,14 +202,16 @@ void PlayCurrent(Player &player)
 void PausePlayback(Player &player)
 {
     PlayerState &s = player.State;
-    if (!s.MediaControl) return;
+    // Nothing plays yet to be paused.
+    if (!s.MediaControl || s.OpenPending) return;
     s.MediaControl->Pause();
     s.PlayState = PlaybackState::Paused;
 }
 
 void PlayOrStop(Player &player)
 {
-    if (player.State.PlayState == PlaybackState::Playing) StopPlayback(player);
+    // A stream that is still connecting is stopped as a playing one is.
+    if (player.State.PlayState == PlaybackState::Playing || player.State.OpenPending) StopPlayback(player);
     else PlayCurrent(player);
 }
 
@@ -169,6 +224,7 @@ void PauseOrResume(Player &player)
 void StopPlayback(Player &player)
 {
     PlayerState &s = player.State;
+    CancelOpen(s);
     if (s.MediaControl) s.MediaControl->Stop();
     s.PlayState = PlaybackState::Stopped;
     if (s.MediaPosition) s.MediaPosition->SetPosition(0.0);
@@ -179,7 +235,8 @@ void SeekToCell(Player &player, int32_t cell)
 {
     PlayerState &s = player.State;
     // A track started since the last media tick has a length of its own; a
-    // live stream has none to seek in.
+    // live stream has none to seek in, and one still opening none yet.
+    if (s.OpenPending || s.Live) return;
     if (s.MediaPosition) s.Duration = s.MediaPosition->Duration();
     if (s.Duration <= 0) return;
     s.DurationDays = s.Duration / 86400;
@@ -196,7 +253,7 @@ void SeekToCell(Player &player, int32_t cell)
 void SeekToPosition(Player &player, double seconds)
 {
     PlayerState &s = player.State;
-    if (!s.MediaPosition) return;
+    if (!s.MediaPosition || s.OpenPending || s.Live) return;
     // A track started since the last media tick has a length of its own.
     s.Duration = s.MediaPosition->Duration();
     if (s.Duration <= 0) return;

@@ -12,9 +12,16 @@ struct PlayerState;
 // file. Only the video window's commands refuse them.
 enum class Streams { Accepted, Refused };
 
-// Builds the media for the path at CurrentIndex; the outcome is left in
-// LastResult, OpenFailed and VideoAttachResult.
+// Builds the media for the path at CurrentIndex and begins its open, which
+// SettleOpen finishes. While it goes on OpenPending is set and nothing plays;
+// a failure is left in LastResult and OpenFailed.
 void OpenMedia(Player &player);
+// Takes the outcome of an open under way, on each frame tick: a failure is
+// told and left for SkipFailed; media that opened shows its picture and
+// plays (VideoAttachResult, PlayState).
+void SettleOpen(Player &player);
+// Calls off an open under way: stop, the next track or another choice.
+void CancelOpen(PlayerState &state);
 // Starts the track at CurrentIndex / CurrentFile, or resumes the paused one.
 // It begins a pass through the list: a track that cannot be opened is passed
 // over, once through the list at most.

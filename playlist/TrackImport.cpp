@@ -40,10 +40,16 @@ QStringList PlaylistFilters(const PlayerState &s)
 }
 
 // A file of a drop, the command line or a scan: supported extensions only,
-// playlist files expanded into their lines. Existence is not tested.
+// playlist files expanded into their lines; a stream address whatever it
+// ends with. Existence is not tested.
 void ImportFile(Player &player, const QByteArray &path)
 {
     if (!FitsPlaylist(path)) return;
+    // A station's address seldom ends like a file: what it sends decides.
+    if (IsStreamUrl(path)) {
+        AddTrack(player, path);
+        return;
+    }
     const QByteArray *ext = SupportedExtension(player.State.Extensions, FileExtensionView(path));
     if (!ext) return;
     if (*ext != ".velmot") AddTrack(player, path);

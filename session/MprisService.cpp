@@ -93,7 +93,7 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
     metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(service_->TrackId()));
     if (v.File.isEmpty()) return metadata;
     metadata.insert(QStringLiteral("xesam:url"), UrlOfTrack(v.File));
-    metadata.insert(QStringLiteral("xesam:title"), ShownText(DisplayNameView(v.File)));
+    metadata.insert(QStringLiteral("xesam:title"), v.Title.isEmpty() ? ShownText(DisplayNameView(v.File)) : v.Title);
     if (v.Duration > 0) metadata.insert(QStringLiteral("mpris:length"), Microseconds(v.Duration));
     return metadata;
 }

@@ -25,6 +25,7 @@ MprisView ViewOf(const PlayerState &s)
     v.Shuffle = s.PlayType == PlayTypeRandom;
     v.Loops = s.PlayType == PlayTypeRandom || s.PlayType == PlayTypeCircle;
     v.File = s.CurrentFile;
+    if (s.PlayState != PlaybackState::Stopped) v.Title = s.StreamTitle;
     v.Index = s.CurrentIndex;
     return v;
 }

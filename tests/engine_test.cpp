@@ -9,6 +9,8 @@
 #include "MediaFiles.h"
 #include "PlayerFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
@@ -122,7 +124,7 @@ protected:
     }
     void TearDown() override { f.stop(); }
 
-    // Opens one track as the player does.
+    // Opens one track as the player does, and lets its open end.
     void Open(const QString &path)
     {
         AddTrack(*f.player, QFile::encodeName(path));
@@ -130,6 +132,20 @@ protected:
         TakeCurrentFile(f.state());
         f.state().PlayState = PlaybackState::Stopped;
         PlayCurrent(*f.player);
+        SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
+    }
+    // Takes the outcome of the open under way once it has one, as the frame
+    // tick does, but without the tick's next steps: a failure stays to be seen.
+    void SettleWithin(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (f.state().OpenPending && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+            SettleOpen(*f.player);
+        }
+        ASSERT_FALSE(f.state().OpenPending) << "an open never ended";
     }
     // Lets the engine's events arrive for a while, with the player's ticks
     // every 30 ms (which take the engine's events in) or with none (the
@@ -192,7 +208,17 @@ TEST_F(Engine, OpenResultsByKindOfFile)
     int32_t created = 1;
     auto engine = engines.Create(&created);
     ASSERT_EQ(created, 0);
-    EXPECT_NE(engine->RenderFile(QFile::encodeName(Media("missing.wav"))), 0);
+    ASSERT_EQ(engine->BeginOpen(QFile::encodeName(Media("missing.wav"))), 0);
+    QElapsedTimer clock;
+    clock.start();
+    int32_t outcome = MediaEngine::OpenPending;
+    while (outcome == MediaEngine::OpenPending && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        outcome = engine->OpenOutcome();
+    }
+    EXPECT_NE(outcome, MediaEngine::OpenPending);
+    EXPECT_NE(outcome, 0);
+    EXPECT_THAT(engine->FailureText(outcome).toStdString(), ::testing::HasSubstr("No such file"));
 }
 
 TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
@@ -206,6 +232,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     s().CurrentIndex = 0;
     TakeCurrentFile(f.state());
     PlayCurrent(*f.player);
+    SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     EXPECT_EQ(s().LastResult, 0);
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
     ASSERT_FALSE(server.requests().isEmpty());
@@ -217,6 +244,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     TakeCurrentFile(f.state());
     s().PlayState = PlaybackState::Stopped;
     PlayCurrent(*f.player);
+    SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     EXPECT_EQ(s().LastResult, 0) << "HTTP: in capitals opens too";
     EXPECT_EQ(server.requests().count("GET /tone.wav HTTP/1.1"), 2);
 
@@ -226,6 +254,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     TakeCurrentFile(f.state());
     s().PlayState = PlaybackState::Stopped;
     PlayCurrent(*f.player);
+    SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     bool sawMms = false;
     for (const QByteArray &request : server.requests()) sawMms |= request.startsWith("GET /live");
     EXPECT_TRUE(sawMms) << server.requests().join(" | ").toStdString();
@@ -487,15 +516,28 @@ TEST_F(Engine, EveryDefaultTypePlays)
         {".3gp", picture + QStringList{"-c:v", "mpeg4", "-f", "3gp"}},
         {".wv", sound + QStringList{"-c:a", "wavpack"}},
     };
+    // Other players' lists, each naming the tone beside it: the tone plays.
+    const QMap<QByteArray, QByteArray> lists = {
+        {".m3u", "tone.wav\n# without a header, as many are\n"},
+        {".m3u8", "#EXTM3U\n#EXTINF:1,Tone\ntone.wav\n"},
+        {".pls", "[playlist]\nFile1=tone.wav\nTitle1=Tone\nNumberOfEntries=1\nVersion=2\n"},
+        {".xspf", "<?xml version=\"1.0\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
+                  "<trackList><track><location>tone.wav</location></track></trackList></playlist>\n"},
+    };
     for (const QByteArray &extension : ParseExtensions(DefaultExtensionFilter)) {
         if (extension == ".velmot") continue;  // a playlist, read by the player itself
         if (extension == ".ape") continue;     // ffmpeg cannot write Monkey's Audio; the engine reads it
         SCOPED_TRACE(extension.toStdString());
-        ASSERT_TRUE(made.contains(extension)) << "no way to make a file of this type";
         const QString path = Media(QStringLiteral("sample") + QString::fromLatin1(extension));
-        QProcess ffmpeg;
-        ffmpeg.start("ffmpeg", QStringList{"-y", "-loglevel", "error"} + made[extension] + QStringList{"-t", "1", path});
-        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+        if (lists.contains(extension)) {
+            QFile list(path);
+            ASSERT_TRUE(list.open(QIODevice::WriteOnly) && list.write(lists[extension]) > 0);
+        } else {
+            ASSERT_TRUE(made.contains(extension)) << "no way to make a file of this type";
+            QProcess ffmpeg;
+            ffmpeg.start("ffmpeg", QStringList{"-y", "-loglevel", "error"} + made[extension] + QStringList{"-t", "1", path});
+            ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0) << ffmpeg.readAllStandardError().toStdString();
+        }
         Open(path);
         EXPECT_EQ(s().LastResult, 0);
         EXPECT_EQ(s().PlayState, PlaybackState::Playing);

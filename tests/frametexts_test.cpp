@@ -128,6 +128,7 @@ struct TimeCase {
     const char *name;
     double positionSeconds, durationSeconds;
     const char *text;
+    bool live = false;
 };
 
 class Time : public ::testing::TestWithParam<TimeCase> {};
@@ -135,7 +136,7 @@ class Time : public ::testing::TestWithParam<TimeCase> {};
 TEST_P(Time, IsHoursMinutesSecondsOfTheDay)
 {
     const TimeCase &c = GetParam();
-    EXPECT_EQ(TimeText(c.positionSeconds / 86400, c.durationSeconds / 86400).toStdString(), c.text);
+    EXPECT_EQ(TimeText(c.positionSeconds / 86400, c.durationSeconds / 86400, c.live).toStdString(), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -146,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TimeCase{"seconds_are_cut_not_rounded", 59.9994, 1.9, "00:00:59/00:00:01"},
                       TimeCase{"rounded_to_milliseconds_first", 59.9996, 0, "00:01:00/00:00:00"},
                       TimeCase{"25_hours_shows_hour_01", 0, 25 * 3600, "00:00:00/01:00:00"},
-                      TimeCase{"last_second_of_a_day", 86399, 86399.9996, "23:59:59/00:00:00"}),
+                      TimeCase{"last_second_of_a_day", 86399, 86399.9996, "23:59:59/00:00:00"},
+                      // What a live stream calls its length is its buffer: none is shown.
+                      TimeCase{"live_stream_only_elapsed", 3725, 9, "01:02:05         ", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

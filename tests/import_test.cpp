@@ -495,7 +495,7 @@ TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
     EXPECT_EQ(request.Filters,
               (QStringList{f.state().Texts[15] + " (*.velmot *.mkv *.mp3 *.wma *.wav *.vob *.avi *.mpg *.mp4 *.mov "
                                                  "*.mpeg *.flv *.wmv *.qt *.flac *.ogg *.oga *.opus *.m4a *.aac "
-                                                 "*.mka *.webm *.m4v *.ts *.3gp *.ape *.wv)",
+                                                 "*.mka *.webm *.m4v *.ts *.3gp *.ape *.wv *.m3u *.m3u8 *.pls *.xspf)",
                            f.state().Texts[12] + " (*.*)"}));
 }
 

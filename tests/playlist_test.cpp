@@ -165,7 +165,7 @@ TEST(PathNames, ParseExtensions)
         {DefaultExtensionFilter,
          {".velmot", ".mkv", ".mp3", ".wma", ".wav", ".vob", ".avi", ".mpg", ".mp4", ".mov", ".mpeg",
           ".flv", ".wmv", ".qt", ".flac", ".ogg", ".oga", ".opus", ".m4a", ".aac", ".mka", ".webm", ".m4v",
-          ".ts", ".3gp", ".ape", ".wv"}},
+          ".ts", ".3gp", ".ape", ".wv", ".m3u", ".m3u8", ".pls", ".xspf"}},
         {"*.mp3;*.wav", {".mp3"}},
         {"", {}},
         {"*.tar.gz;", {".tar.gz", ".gz"}},

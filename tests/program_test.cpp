@@ -117,7 +117,7 @@ TEST_F(Program, SigtermSavesTheSettingsAndThePlaylistExactly)
               "HEIGHT_PLAYLIST_WINDOW=300\r\n"
               "; the user's own note\r\n"
               "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
-              "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;\r\n"
+              "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;*.m3u;*.m3u8;*.pls;*.xspf;\r\n"
               "VOLUME=4\r\n"
               "PLAYLIST_WINDOW_STATE=WSNORMAL\r\n"
               "[OPTIONS]\r\n"

@@ -14,7 +14,7 @@ const QByteArray FirstRunFile =
     "WIDTH_PLAYLIST_WINDOW=530\n"
     "HEIGHT_PLAYLIST_WINDOW=320\n"
     "EXT_OPEN_VELMOT=*.velmot;*.mkv;*.mp3;*.wma;*.wav;*.vob;*.avi;*.mpg;*.mp4;*.mov;*.mpeg;*.flv;*.wmv;*.qt;"
-    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;\n"
+    "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;*.m3u;*.m3u8;*.pls;*.xspf;\n"
     "START_VELMOT=1\n"
     "LEFT_MAIN_WINDOW=100\n"
     "TOP_MAIN_WINDOW=100\n"
@@ -52,7 +52,7 @@ TEST(Settings, FirstRunStartsWithTheDefaultsAndWritesEveryKey)
     EXPECT_EQ(s.ActiveScreen, MainScreen::Player);
     EXPECT_EQ(s.LaunchCount, 1);
     EXPECT_LE(s.ArtIndex, 3);
-    EXPECT_EQ(s.Extensions.size(), 27);
+    EXPECT_EQ(s.Extensions.size(), 31);
     EXPECT_FALSE(f.folder.exists("config.ini")) << "nothing is written at start";
 
     f.stop();

@@ -200,7 +200,7 @@ TEST_F(Association, TheSelectorGoesRoundTheSupportedExtensions)
     SelectPreviousExtension(*f.player);
     SelectPreviousExtension(*f.player);
     SelectPreviousExtension(*f.player);
-    EXPECT_EQ(shown(), ".wv") << "left of the first is the last";
+    EXPECT_EQ(shown(), ".xspf") << "left of the first is the last";
     SelectNextExtension(*f.player);
     EXPECT_EQ(shown(), ".velmot");
 
