@@ -76,6 +76,8 @@ void OpenMedia(Player &player)
     PlayerState &s = player.State;
     TakeCurrentFile(s);
     ReleaseMedia(s);
+    // A new open takes the place of a failed one that was still to be passed over.
+    s.OpenFailed = false;
 
     s.Graph = player.Engines.Create(&s.LastResult);
     if (s.LastResult != 0) {

@@ -1,5 +1,6 @@
 // The real engine on media the test makes. Needs a display with OpenGL
 // (Xvfb and Mesa) for the picture; sound goes to the null output.
+#include "mainwindow/FrameTexts.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/MpvEngine.h"
 #include "platform/VideoPanel.h"
@@ -8,6 +9,7 @@
 #include "playlist/PathNames.h"
 #include "MediaFiles.h"
 #include "PlayerFixture.h"
+#include "StationServer.h"
 
 #include <gmock/gmock.h>
 
@@ -444,6 +446,67 @@ TEST_F(Engine, AStreamThatTimesOutDoesNotSpoilTheNext)
     RunFor(300);
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_GT(EngineProperty("time-pos"), 0.1) << "the tone plays";
+}
+
+// What a station's address serves decides how it plays; each address is
+// asked for at most twice, and a failure says why in the engine's words.
+TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
+{
+    QFile wav(Media("tone.wav"));
+    ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=6",
+                            "-c:a", "libmp3lame", "-b:a", "64k", "-f", "mp3", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    StationServer server(wav.readAll(), ffmpeg.readAllStandardOutput());
+    f.state().PlayType = "STOP";
+
+    struct Case {
+        const char *path;
+        bool plays;
+        const char *reason;  // in the failure, when it does not
+    };
+    const Case cases[] = {
+        {"/list.m3u", true, ""},
+        {"/list.xspf", true, ""},  // its first entry is missing: the next plays
+        {"/missing.mp3", false, "404"},
+        {"/loop", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        f.state().PlayFailure.clear();
+        Open(QString::fromUtf8(server.base() + c.path));
+        if (c.plays) {
+            EXPECT_EQ(s().LastResult, 0);
+            EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+            RunFor(300);
+            EXPECT_GT(EngineProperty("time-pos"), 0.05) << "the tone plays";
+            EXPECT_FALSE(s().Live) << "a file has an end";
+        } else {
+            EXPECT_TRUE(s().OpenFailed);
+            EXPECT_THAT(s().PlayFailure.toStdString(), ::testing::HasSubstr(c.reason));
+        }
+        EXPECT_LE(server.requests(c.path), 2) << "an address is asked for at most twice";
+    }
+    EXPECT_EQ(server.requests("/missing.mp3"), 2) << "once in the list, once alone";
+    EXPECT_EQ(server.requests("/tone.wav"), 2);
+
+    // A station behind a PLS: live, its songs' titles shown, no length.
+    Open(QString::fromUtf8(server.base() + "/list.pls"));
+    ASSERT_EQ(s().LastResult, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (s().StreamTitle.isEmpty() && clock.elapsed() < 5000) RunFor(100);
+    EXPECT_EQ(s().StreamTitle, "Song 1 by Band");
+    EXPECT_TRUE(s().Live);
+    EXPECT_EQ(s().Duration, 0);
+    EXPECT_EQ(s().Progress, 0);
+    EXPECT_EQ(ShownName(s()), "Song 1 by Band");
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(server.requests("/radio"), 1);
+    const double position = s().Position;
+    RunFor(1200);
+    EXPECT_GT(s().Position, position + 0.5) << "its time counts up";
 }
 
 // A picture after a sound, on the core the sound played on: frames reach the panel.

@@ -5,6 +5,9 @@
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
 #include "playlist/PlaylistCommands.h"
+#include "app/Heartbeat.h"
+#include "app/NameScroll.h"
+#include "session/MprisView.h"
 #include "PlayerFixture.h"
 
 namespace {
@@ -607,6 +610,173 @@ TEST_F(Playback, APendingStartPlaysOnceOnTheMediaTick)
     EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
     MediaTick(*f.player);
     EXPECT_EQ(f.fakeEngines.Created, 1);
+}
+
+// --- An open that takes its time (a stream connecting) ---
+
+class Opening : public Playback {
+protected:
+    // Plays entry i of a, b, c while the open of `hanging` has no answer.
+    void StartHanging(int i, std::initializer_list<const char *> hanging)
+    {
+        for (const char *n : hanging) script().Pending << QFile::encodeName(f.folder.path(n));
+        PlayEntry(i);
+    }
+    void Answer()
+    {
+        script().Pending.clear();
+        FrameTick(*f.player);
+    }
+    QByteArray Path(const char *name) { return QFile::encodeName(f.folder.path(name)); }
+};
+
+TEST_F(Opening, TheNameShowsAtOnceAndTheTrackPlaysWhenTheOpenEnds)
+{
+    AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+    PlayEntry(0);
+    MediaTick(*f.player);
+    StartHanging(1, {"b.mp3"});
+    EXPECT_TRUE(s().OpenPending);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped) << "a has stopped; nothing plays yet";
+    EXPECT_EQ(Playing(), Path("b.mp3")) << "b opens";
+    RefreshShownName(s());
+    EXPECT_EQ(s().ShownNameText, "b.mp3");
+    EXPECT_EQ(s().PositionDays + s().DurationDays, 0) << "the time reads 00:00:00/00:00:00";
+    EXPECT_EQ(NextTickDueMs(*f.player), Heartbeat::FrameTickMs) << "the heartbeat looks for the outcome";
+    const MprisView view = ViewOf(s());
+    EXPECT_EQ(view.Status, PlaybackState::Stopped);
+    EXPECT_EQ(view.Duration, 0) << "no length of a track not yet open";
+
+    // Ticks while it has no answer change nothing.
+    FrameTick(*f.player);
+    MediaTick(*f.player);
+    EXPECT_TRUE(s().OpenPending);
+    EXPECT_EQ(f.fakeEngines.Log.count("Run"), 1) << "only a ran";
+
+    Answer();
+    EXPECT_FALSE(s().OpenPending);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(s().PlayingIndex, 1);
+    EXPECT_EQ(s().LastResult, 0);
+    EXPECT_EQ(f.fakeEngines.Log.count("Run"), 2);
+}
+
+TEST_F(Opening, EveryCommandActsAtOnceWhileATrackOpens)
+{
+    struct Case {
+        const char *name;
+        std::function<void(Player &)> command;
+        bool stillOpening;
+        const char *opening;  // what is opening or playing afterwards
+    };
+    const Case cases[] = {
+        {"stop", StopPlayback, false, "b.mp3"},
+        {"the play button", PlayOrStop, false, "b.mp3"},
+        {"next goes past the track that opens", [](Player &p) { StepForward(p); }, false, "c.mp3"},
+        {"previous", [](Player &p) { StepBack(p); }, false, "a.mp3"},
+        {"another choice", [](Player &p) { PlayTrackFromStart(p, 2); }, false, "c.mp3"},
+        {"pause: nothing plays to pause", PausePlayback, true, "b.mp3"},
+        {"a click on the bar: no length yet", [](Player &p) { SeekToCell(p, 25); }, true, "b.mp3"},
+    };
+    AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        StopPlayback(*f.player);
+        StartHanging(1, {"b.mp3"});
+        ASSERT_TRUE(s().OpenPending);
+        f.fakeEngines.Log.clear();
+        c.command(*f.player);
+        EXPECT_EQ(s().OpenPending, c.stillOpening);
+        EXPECT_FALSE(f.fakeEngines.Log.contains("Pause")) << f.fakeEngines.Log.join(", ").toStdString();
+        EXPECT_FALSE(f.fakeEngines.Log.contains(QStringLiteral("SetPosition 0.5"))) << "nothing seeks";
+        EXPECT_EQ(s().CurrentFile, Path(c.opening));
+        // The answer that comes after a cancel reaches nothing.
+        Answer();
+        if (QByteArrayView(c.name) == "stop" || QByteArrayView(c.name) == "the play button") {
+            EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+            EXPECT_EQ(s().Graph, nullptr);
+        } else {
+            EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+            EXPECT_EQ(Playing(), Path(c.opening));
+        }
+    }
+}
+
+TEST_F(Opening, AnOpenThatFailsLaterIsToldAndPassedOver)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    script().Pending << Path("a.mp3");
+    script().RenderResults[Path("a.mp3")] = -13;
+    PlayEntry(0);
+    ASSERT_TRUE(s().OpenPending);
+    script().Pending.clear();
+    FrameTick(*f.player);
+    EXPECT_EQ(Playing(), Path("b.mp3")) << "the same tick goes on with the next";
+    EXPECT_EQ(f.fakeEngines.Log.filter("Render").join(", "), "Render " + f.folder.path("a.mp3") + ", Render " + f.folder.path("b.mp3"));
+    EXPECT_TRUE(s().PlayFailure.isEmpty()) << "something plays: the failure is no longer shown";
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    RefreshShownName(s());
+    EXPECT_EQ(s().ShownNameText, "b.mp3") << "what plays, not the failure";
+}
+
+TEST_F(Opening, ALiveStreamCountsUpWithADarkBarAndCannotBeSeeked)
+{
+    AddTrack(*f.player, "http://radio.example/live");
+    script().Live = true;
+    PlayEntry(0);
+    ASSERT_EQ(s().PlayState, PlaybackState::Playing);
+    f.fakeEngines.Last->Position_ = 75;
+    MediaTick(*f.player);
+    EXPECT_TRUE(s().Live);
+    EXPECT_EQ(s().Duration, 0);
+    EXPECT_EQ(s().Position, 75);
+    EXPECT_EQ(s().Progress, 0);
+    EXPECT_DOUBLE_EQ(s().PositionDays, 75.0 / 86400);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "no length is no end";
+    f.fakeEngines.Log.clear();
+    SeekToCell(*f.player, 1);
+    SeekToCell(*f.player, 50);
+    SeekToPosition(*f.player, 10);
+    EXPECT_EQ(f.fakeEngines.Log, QStringList{}) << "the connection is kept";
+    // While the time runs, the heartbeat wakes for the next second, not every frame.
+    FrameTick(*f.player);
+    const int due = NextTickDueMs(*f.player);
+    EXPECT_GT(due, Heartbeat::FrameTickMs);
+    EXPECT_LE(due, 1000);
+
+    // The station ends the stream: the list goes on as at a track's end.
+    AddTracks({"after.mp3"});
+    f.fakeEngines.Last->LiveEnded = true;
+    script().Live = false;
+    MediaTick(*f.player);
+    EXPECT_EQ(Playing(), Path("after.mp3"));
+}
+
+TEST_F(Opening, AStationsTitleIsTheNameShownAndTheMprisTitle)
+{
+    AddTrack(*f.player, "http://radio.example/live");
+    script().Live = true;
+    script().StreamTitle = "Song 1 by Band";
+    PlayEntry(0);
+    MediaTick(*f.player);
+    RefreshShownName(s());
+    EXPECT_EQ(s().ShownNameText, "Song 1 by Band");
+    EXPECT_EQ(ViewOf(s()).Title, "Song 1 by Band");
+
+    // A new song: the name starts again from its first character.
+    s().ScrollPos = 7;
+    script().StreamTitle = "Song 2 by Band";
+    MediaTick(*f.player);
+    RefreshShownName(s());
+    EXPECT_EQ(s().ShownNameText, "Song 2 by Band");
+    EXPECT_EQ(s().ScrollPos, 1);
+    EXPECT_EQ(s().Tracks, QList<QByteArray>{"http://radio.example/live"}) << "the address stays in the list";
+
+    // Stopped, the title is no longer what plays.
+    StopPlayback(*f.player);
+    RefreshShownName(s());
+    EXPECT_EQ(s().ShownNameText, "live");
+    EXPECT_EQ(ViewOf(s()).Title, "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/Errors.h"
 #include "platform/FileNames.h"
+#include "platform/XspfList.h"
 #include "playlist/PathNames.h"
 #include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
@@ -284,6 +285,40 @@ TEST(Tracks, AnAppendedPlaylistFileLeavesOutItsMarkAndBlankLinesAndNamesFilesBes
     EXPECT_THROW(AppendPlaylistFile(*f.player, f.folder.path("missing.velmot")), FileError);
     EXPECT_EQ(f.state().Tracks.size(), 4);
     f.stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Which locations of an XSPF list are loaded, by where the list came from.
+TEST(XspfList, TracksLocationsResolvedAndANetworkListNamesOnlyTheNetwork)
+{
+    const QByteArray list =
+        "<?xml version=\"1.0\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>"
+        "<track><location>song.mp3</location><location>ignored-second.mp3</location></track>"
+        "<track><title>no location</title></track>"
+        "<track><location>file:///etc/passwd</location></track>"
+        "<track><location>https://cdn.example/a%20b.ogg</location></track>"
+        "</trackList></playlist>";
+    struct Case {
+        const char *name;
+        QUrl from;
+        QList<QByteArray> expected;
+    };
+    const Case cases[] = {
+        {"a local list", QUrl::fromLocalFile("/music/lists/mix.xspf"),
+         {"/music/lists/song.mp3", "/etc/passwd", "https://cdn.example/a%20b.ogg"}},
+        {"a station's list: its local names are left out", QUrl("http://radio.example/lists/mix.xspf"),
+         {"http://radio.example/lists/song.mp3", "https://cdn.example/a%20b.ogg"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XspfLocations(list, c.from), c.expected);
+    }
+    EXPECT_TRUE(XspfLocations("#EXTM3U\nsong.mp3\n", QUrl::fromLocalFile("/m/a.xspf")).isEmpty()) << "not XSPF";
+    EXPECT_TRUE(XspfLocations("<playlist><trackList/></playlist>", QUrl::fromLocalFile("/m/a.xspf")).isEmpty())
+        << "a playlist element of another kind";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // display and ended the way a desktop ends it.
 #include "MediaFiles.h"
 #include "ProgramCopy.h"
+#include "StationServer.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -202,6 +203,24 @@ TEST_F(Program, TheMediaEngineIsLoadedOnlyWhenATrackWaitsOrIsOpened)
     };
     EXPECT_FALSE(loadedAfterStart({})) << "nothing to play";
     EXPECT_TRUE(loadedAfterStart({folder.path("silence.wav")})) << "a track named on the command line plays";
+}
+
+// Nothing the network does holds the program up: an end request while a
+// stream connects ends it, and an address that fails is told once, with why.
+TEST_F(Program, StreamsThatHangOrFailNeitherHoldTheProgramNorGoUntold)
+{
+    StationServer server({}, {});
+    EXPECT_EQ(runAndSignal(SIGTERM, {QString::fromUtf8(server.base() + "/hang")}), 0) << output.toStdString();
+    ::testing::Test::RecordProperty("end_while_connecting_ms", int(endedAfterMs));
+    EXPECT_EQ(server.requests("/hang"), 1);
+    EXPECT_FALSE(output.contains("cannot play")) << "ended before its answer was due: " << output.toStdString();
+
+    const QByteArray missing = server.base() + "/missing.mp3";
+    EXPECT_EQ(runAndSignal(SIGTERM, {QString::fromUtf8(missing)}), 0);
+    EXPECT_TRUE(output.contains("velmot: cannot play \"" + missing + "\": http: HTTP error 404 Not Found\n"))
+        << output.toStdString();
+    EXPECT_EQ(output.count("cannot play"), 1) << "one pass, one try";
+    EXPECT_EQ(server.requests("/missing.mp3"), 1);
 }
 
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
