@@ -5,6 +5,7 @@
 #include "platform/XspfList.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -58,10 +59,19 @@ void *GetProcAddress(void *, const char *name)
     return context ? reinterpret_cast<void *>(context->getProcAddress(QByteArray(name))) : nullptr;
 }
 
-// mpv's output on a native window: its GPU renderer, and where OpenGL is
-// only emulated in software (which mpv finds and refuses), plain X11 images,
-// cheaper there by far.
-const char ProbedOutput[] = "gpu,x11";
+// mpv's output on a native window: its GPU renderer where the machine has a
+// GPU to render with (a render node, /dev/dri/renderD*), else plain X11
+// images. Without one OpenGL could only be emulated in software: mpv would
+// load Mesa's software renderer (libLLVM, some 40 MiB, never unloaded) only
+// to refuse it, and X11 images are cheaper there by far.
+QByteArray ProbedOutput()
+{
+    static const QByteArray outputs = [] {
+        const QDir nodes(QStringLiteral("/dev/dri"), QStringLiteral("renderD*"), QDir::Name, QDir::System);
+        return nodes.entryList().isEmpty() ? QByteArray("x11") : QByteArray("gpu,x11");
+    }();
+    return outputs;
+}
 
 // Which of the two mpv chose, the same for the whole run on one display:
 // empty until mpv has chosen.
@@ -651,12 +661,12 @@ void MpvEngine::OpenNativeOutput(qint64 window)
     }
     SpareDescriptorZero();
     // The output is open, or failed, once the property is set.
-    const bool opened = SetOutput(ProbedOutput, window);
+    const bool opened = SetOutput(ProbedOutput(), window);
     SpareDescriptorZero();
     char *current = mpv_get_property_string(core(), "current-vo");
     const QByteArray output(current ? current : "");
     mpv_free(current);
-    if (QByteArray(ProbedOutput).split(',').contains(output)) chosen = output;
+    if (ProbedOutput().split(',').contains(output)) chosen = output;
     if (opened) ReadPictureAgain();
 }
 
