@@ -243,6 +243,17 @@ TEST_F(Program, NoOpenGLIsLoadedWithoutAPicture)
     EXPECT_TRUE(folder.read("playlist.velmot").contains("tone.wav"));
 }
 
+// Without a GPU, OpenGL could only be emulated: a film goes to the screen as
+// X11 images, and Mesa's software renderer is never loaded.
+TEST_F(Program, AFilmWithoutAGpuLoadsNoOpenGL)
+{
+    if (!QDir(QStringLiteral("/dev/dri"), QStringLiteral("renderD*"), QDir::Name, QDir::System).entryList().isEmpty())
+        GTEST_SKIP() << "this machine has a GPU: its output is OpenGL";
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 4.0));
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n");
+    EXPECT_EQ(GlLibrariesAfter(3000, {folder.path("clip.avi")}, false), QStringList()) << output.toStdString();
+}
+
 // The same program shows a video's picture: on the screen, not only loaded.
 // Also when started without standard input: the media engine's probe of its
 // video outputs closes descriptor 0, which must not be one of the program's.
