@@ -116,6 +116,13 @@ struct PlayerState {
     double PositionDays = 0;             // Position / 86400, for display
     int32_t Progress = 0;                // lit progress cells, 0-50
     bool Live = false;                   // the media is a stream without an end: only its time played shows
+    // The track the engine holds to follow the playing one without a gap
+    // (playback/Gapless), and what its choice was made from; -1 for none.
+    int32_t QueuedIndex = -1;
+    QByteArray QueuedFile;
+    QByteArray QueuedPlayType;
+    qsizetype QueuedListSize = 0;
+    int32_t QueuedAfter = -1;            // the PlayingIndex it follows
     QString StreamTitle;                 // what the playing stream says it plays (a station's song), else empty
     uint8_t ArtIndex = 0;                // which of the skin's four pictures is shown, 0-3
 

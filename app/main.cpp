@@ -145,11 +145,13 @@ int main(int argc, char **argv)
     };
     QObject::connect(&endWatcher, &SignalWatcher::endRequested, &app, requestEnd);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, requestEnd);
-    // The media engine loads when a track waits to start (a player started
-    // without tracks does not hold it before the user opens one), and the
+    // The media engine loads when there are tracks to play (a player started
+    // with an empty list does not hold it before the user adds one), and the
     // desktop's media controls come.
     AfterFirstPaint afterFirstPaint([&] {
-        if (player.State.PendingStart) PreloadMpvLibrary();
+        // With tracks in the list, a play is likely: the engine and a core
+        // are made ready meanwhile, so that the first click sounds at once.
+        if (player.State.PendingStart || !player.State.Tracks.isEmpty()) engines.Prepare();
         if (mpris.Connect()) player.AfterMediaTick = [&mpris] { mpris.NoticeChanges(); };
     });
     app.installEventFilter(&afterFirstPaint);

@@ -27,6 +27,30 @@ public:
     bool IsLive() override { return script_.Live; }
     bool Ended() override { return script_.Live ? LiveEnded : Position_ >= script_.Duration; }
     bool LiveEnded = false;
+    int32_t Queue(const QByteArray &path) override
+    {
+        log_ << QStringLiteral("Queue %1").arg(QString::fromUtf8(path));
+        Queued = path;
+        MovedOn = false;
+        return 0;
+    }
+    void ClearQueue() override
+    {
+        log_ << "ClearQueue";
+        Queued.clear();
+    }
+    // The test moves the engine on (MoveOn) and tells how that went.
+    int32_t QueuedOutcome() override { return MovedOn ? QueuedResult : OpenPending; }
+    void MoveOn(int32_t result = 0)
+    {
+        MovedOn = true;
+        QueuedResult = result;
+        Path = Queued;
+        Position_ = 0;
+    }
+    QByteArray Queued;
+    bool MovedOn = false;
+    int32_t QueuedResult = 0;
     QString StreamTitle() override { return script_.StreamTitle; }
     int32_t Run() override { log_ << "Run"; return 0; }
     int32_t Pause() override { log_ << "Pause"; return 0; }

@@ -47,6 +47,18 @@ public:
     virtual bool Ended() { return Duration() > 0 && Position() >= Duration(); }
     // What a stream says it plays now (a station's song title); empty when it says nothing.
     virtual QString StreamTitle() { return {}; }
+
+    // The track to play after this one without a gap: the engine holds it
+    // and moves on to it by itself at the end. Replaces what was queued;
+    // non-zero when it cannot be queued.
+    virtual int32_t Queue(const QByteArray &path) { (void)path; return 1; }
+    // Nothing is to follow any more.
+    virtual void ClearQueue() {}
+    // Whether the engine has moved on to the queued track: OpenPending while
+    // it has not (or still loads it), 0 once it plays it and its length is
+    // known, else why it could not be played. The engine then stands for
+    // the queued track.
+    virtual int32_t QueuedOutcome() { return OpenPending; }
     virtual double Position() = 0;
     virtual int32_t SetPosition(double seconds) = 0;
     // Hundredths of a decibel, -10000 (silence) to 0 (full).
@@ -74,6 +86,9 @@ public:
     // Ends what the factory keeps for the next engine, before the windows
     // its pictures went to are destroyed.
     virtual void ReleaseKept() {}
+    // A first open may come soon (the list has tracks): what it needs is
+    // made ready in the background, so that it need not wait for it.
+    virtual void Prepare() {}
     // Nothing is going to be opened for a while (a pass over the list found
     // nothing to play): what was kept for the next open may go.
     virtual void Idle() {}

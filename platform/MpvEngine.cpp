@@ -1,6 +1,7 @@
 #include "platform/MpvEngine.h"
 
 #include "platform/FileNames.h"
+#include "platform/MpvLibrary.h"
 #include "platform/VideoPanel.h"
 #include "platform/XspfList.h"
 
@@ -236,6 +237,19 @@ void MpvEngine::Handle(const mpv_event &event)
         const int64_t id = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         // Without the id from loadfile (an older mpv), the first file started is ours.
         if (lastEntry_ < firstEntry_ && opening_ == Opening::Pending) firstEntry_ = lastEntry_ = id;
+        if (queuedEntry_ != 0 && id == queuedEntry_) {
+            // mpv went on to the queued track, without a gap: from here on it
+            // is ours, and it is being opened as any other.
+            firstEntry_ = lastEntry_ = id;
+            queuedEntry_ = 0;
+            movedOn_ = true;
+            opening_ = Opening::Pending;
+            openClock_.start();
+            path_ = queuedPath_;
+            expanded_ = xspfTried_ = false;
+            lastFailure_ = 0;
+            detail_.clear();
+        }
         if (Ours(id)) StartEntry(id);
         break;
     }
@@ -487,6 +501,11 @@ int32_t MpvEngine::BeginOpen(const QByteArray &path)
     path_ = path;
     expanded_ = xspfTried_ = false;
     detail_.clear();
+    queuedEntry_ = 0;
+    movedOn_ = false;
+    // A track the user chose gets an audio output in its own format; only a
+    // queued one keeps the output of the track before (Queue).
+    mpv_set_property_string(core(), "gapless-audio", "weak");
     // mpv would probe an empty file with every demuxer it has, at a cost of
     // some 60 ms each time: a pass over a folder of them would keep a core busy.
     if (!IsStreamUrl(path) && QFileInfo(QFile::decodeName(path)).size() == 0 && QFileInfo(QFile::decodeName(path)).isFile()) {
@@ -533,6 +552,50 @@ int32_t MpvEngine::OpenOutcome()
     case Opening::None: break;
     }
     return NotLoaded;
+}
+
+int32_t MpvEngine::Queue(const QByteArray &path)
+{
+    ClearQueue();
+    // The entries of a list play through, one after the other: nothing is
+    // put between them.
+    if (expanded_ || opening_ != Opening::Over || openResult_ != 0) return NotLoaded;
+    // The output goes on in the format it has: the queued track joins the
+    // one before sample for sample, converted when its format differs.
+    mpv_set_property_string(core(), "gapless-audio", "yes");
+    const char *args[] = {"loadfile", path.constData(), "append", nullptr};
+    mpv_node result{};
+    if (const int rc = mpv_command_ret(core(), args, &result); rc < 0) return rc;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+        for (int i = 0; i < result.u.list->num; ++i) {
+            const mpv_node &value = result.u.list->values[i];
+            if (QByteArrayView(result.u.list->keys[i]) == "playlist_entry_id" && value.format == MPV_FORMAT_INT64)
+                queuedEntry_ = value.u.int64;
+        }
+    }
+    mpv_free_node_contents(&result);
+    if (queuedEntry_ == 0) {
+        ClearQueue();
+        return NotLoaded;
+    }
+    queuedPath_ = path;
+    movedOn_ = false;
+    return 0;
+}
+
+void MpvEngine::ClearQueue()
+{
+    if (queuedEntry_ == 0) return;
+    queuedEntry_ = 0;
+    // All but the entry playing: only the queued track was there besides.
+    Command({"playlist-clear"});
+}
+
+int32_t MpvEngine::QueuedOutcome()
+{
+    if (eventsQueued_) DrainEvents();
+    if (!movedOn_) return OpenPending;
+    return OpenOutcome();
 }
 
 bool MpvEngine::IsLive()
@@ -754,6 +817,8 @@ MpvEngineFactory::MpvEngineFactory(QList<QPair<QByteArray, QByteArray>> extraOpt
 
 MpvEngineFactory::~MpvEngineFactory()
 {
+    TakePrepared();
+    prepared_.reset();
     // Its renderer needs the GL context, which goes next.
     kept_.reset();
 }
@@ -791,9 +856,36 @@ void MpvEngineFactory::Idle()
     KeepFreedMemory(false);
 }
 
+void MpvEngineFactory::Prepare()
+{
+    if (preparing_.joinable() || prepared_ || kept_) return;
+    // The core's options and its start touch nothing of this thread's: the
+    // library's functions load on first use, and mpv's API is thread-safe.
+    preparing_ = std::thread([this] {
+        if (!LoadMpvLibrary()) return;
+        prepared_ = NewCore(&preparedResult_);
+    });
+}
+
+void MpvEngineFactory::TakePrepared()
+{
+    if (preparing_.joinable()) preparing_.join();
+}
+
+void MpvEngineFactory::ReleaseKept()
+{
+    kept_.reset();
+    TakePrepared();
+    prepared_.reset();
+}
+
 std::unique_ptr<MediaEngine> MpvEngineFactory::Create(int32_t *result)
 {
     std::unique_ptr<MpvCore> core = std::move(kept_);
+    if (!core) {
+        TakePrepared();
+        core = std::move(prepared_);
+    }
     if (!core) core = NewCore(result);
     if (!core) return nullptr;
     *result = 0;
@@ -830,10 +922,13 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         {"resume-playback", "no"},
         {"save-position-on-quit", "no"},
         {"idle", "yes"},
-        // At the end the media stays loaded, and the core pauses once the
-        // audio output has played all it holds: the engine's sign of the end.
-        // Also for an entry of a playlist it expanded: the player goes on.
-        {"keep-open", "always"},
+        // At the end of the last entry the media stays loaded, and the core
+        // pauses once the audio output has played all it holds: the engine's
+        // sign of the end. Before it, mpv goes on to the next entry: of a
+        // list it expanded, or the track queued to follow.
+        {"keep-open", "yes"},
+        // A queued track (MpvEngine::Queue) is read ahead, so that it joins at once.
+        {"prefetch-playlist", "yes"},
         {"keep-open-pause", "yes"},
         {"audio-display", "no"},
         {"audio-fallback-to-null", "yes"},

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QRect>
 #include <atomic>
+#include <thread>
 #include <memory>
 
 struct mpv_handle;
@@ -76,6 +77,9 @@ public:
     int32_t BeginOpen(const QByteArray &path) override;
     int32_t OpenOutcome() override;
     bool IsLive() override;
+    int32_t Queue(const QByteArray &path) override;
+    void ClearQueue() override;
+    int32_t QueuedOutcome() override;
     bool Ended() override;
     QString StreamTitle() override;
     int32_t Run() override { return SetFlag("pause", false); }
@@ -175,6 +179,9 @@ private:
     bool xspfTried_ = false;
     QString detail_;            // mpv's first error message during the open, its reason in words
     QNetworkAccessManager *network_ = nullptr;  // made for an XSPF list, a child of the engine
+    int64_t queuedEntry_ = 0;   // mpv's entry of the track queued to follow, 0 for none
+    QByteArray queuedPath_;
+    bool movedOn_ = false;      // mpv went on to the queued track: the open under way is its
     int32_t volumePercentTimes1000_ = -1;
 };
 
@@ -188,7 +195,10 @@ public:
     std::unique_ptr<MediaEngine> Create(int32_t *result) override;
     // mpv draws into the video panel's window: a core that outlived the
     // window would draw into one that is gone.
-    void ReleaseKept() override { kept_.reset(); }
+    void ReleaseKept() override;
+    // Loads libmpv and makes a core on a thread of its own; the next
+    // Create takes it (waiting for it if it is not ready yet).
+    void Prepare() override;
     void Idle() override;
 
     // The GL context the engines render in, made on the first call; null
@@ -208,6 +218,11 @@ private:
     std::unique_ptr<QOpenGLContext> context_;
     bool triedGl_ = false;
     std::unique_ptr<MpvCore> kept_;  // goes before the GL context its renderer lives in
+    // The core Prepare makes, once its thread has been joined.
+    std::thread preparing_;
+    std::unique_ptr<MpvCore> prepared_;
+    int32_t preparedResult_ = 0;
+    void TakePrepared();
 
     friend class MpvEngine;
     friend struct RendererHandle;

@@ -3,6 +3,7 @@
 #include "app/Player.h"
 #include "app/WindowCommands.h"
 #include "platform/MediaEngine.h"
+#include "playback/Gapless.h"
 #include "playback/Levels.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
@@ -16,6 +17,8 @@ void MonitorPlayback(Player &player)
         s.PendingStart = false;
         PlayCurrent(player);
     }
+    if (s.LastResult != 0 || !s.MediaPosition) return;
+    TakeQueuedTrack(player);
     if (s.LastResult != 0 || !s.MediaPosition) return;
 
     s.StreamTitle = s.MediaPosition->StreamTitle();
@@ -36,4 +39,5 @@ void MonitorPlayback(Player &player)
     if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
     s.PositionDays = s.Position / 86400;
     s.DurationDays = s.Duration / 86400;
+    QueueNextTrack(player);
 }

@@ -6,6 +6,7 @@
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
+#include "playback/Gapless.h"
 #include "playback/Levels.h"
 #include "playlist/Tracks.h"
 
@@ -34,6 +35,7 @@ void ReleaseMedia(PlayerState &state)
     state.OpenPending = false;
     state.Live = false;
     state.StreamTitle.clear();
+    ForgetQueuedTrack(state);
     state.Graph.reset();
 }
 
@@ -53,8 +55,7 @@ constexpr EnginePart EngineParts[] = {
     {MediaEngine::Part::Position, &PlayerState::MediaPosition, Text::NoPosition},
 };
 
-// The open has ended well: the picture goes to the video window, and the
-// track plays (a resume of a paused one comes here too).
+// The open has ended well, or a paused track resumes: it plays.
 void StartPlaying(Player &player)
 {
     PlayerState &s = player.State;
@@ -63,13 +64,30 @@ void StartPlaying(Player &player)
     // At the chosen level from its first sound, not from the next media tick.
     if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
     s.MediaControl->Run();
+    NowPlaying(s);
+}
+
+}  // namespace
+
+void NowPlaying(PlayerState &s)
+{
     s.PlayState = PlaybackState::Playing;
     s.ScrollPos = 1;
     s.PlayingIndex = s.CurrentIndex;
     s.PlayFailure.clear();
 }
 
-}  // namespace
+void ShowOpenedMedia(Player &player)
+{
+    PlayerState &s = player.State;
+    s.ArtIndex = uint8_t(Random(s, 4));
+    HideVideoWindow(player);
+    s.VideoAttachResult = s.PictureOutput->AttachVideo(player.VideoSurface());
+    if (s.VideoAttachResult == 0) {
+        FitVideoToPanel(player);
+        if (s.AutoShowVideo) player.ShowVideoWindow(true);
+    }
+}
 
 void OpenMedia(Player &player)
 {
@@ -121,13 +139,7 @@ void SettleOpen(Player &player)
         TellPlayFailure(player, s.CurrentFile, s.Graph->FailureText(outcome));
         return;
     }
-    s.ArtIndex = uint8_t(Random(s, 4));
-    HideVideoWindow(player);
-    s.VideoAttachResult = s.PictureOutput->AttachVideo(player.VideoSurface());
-    if (s.VideoAttachResult == 0) {
-        FitVideoToPanel(player);
-        if (s.AutoShowVideo) player.ShowVideoWindow(true);
-    }
+    ShowOpenedMedia(player);
     StartPlaying(player);
 }
 

@@ -22,6 +22,12 @@ void OpenMedia(Player &player);
 void SettleOpen(Player &player);
 // Calls off an open under way: stop, the next track or another choice.
 void CancelOpen(PlayerState &state);
+// Media that has opened shows: its picture goes to the video window (or
+// the window hides), and one of the skin's pictures is drawn for it.
+void ShowOpenedMedia(Player &player);
+// The state of a track that has begun to play: the cursor, the name's
+// scroll, no failure to show.
+void NowPlaying(PlayerState &state);
 // Starts the track at CurrentIndex / CurrentFile, or resumes the paused one.
 // It begins a pass through the list: a track that cannot be opened is passed
 // over, once through the list at most.

@@ -48,12 +48,12 @@ inline bool WriteMp3WithCover(const QString &path, double seconds)
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
 }
 
-// A tone at a tenth of full scale, 16-bit mono at 48 kHz, made with the ffmpeg command.
-inline bool WriteTone(const QString &path, double seconds, int frequency)
+// A tone at a tenth of full scale, 16-bit mono at 48 kHz (or `rate`), made with the ffmpeg command.
+inline bool WriteTone(const QString &path, double seconds, int frequency, int rate = 48000)
 {
     QProcess ffmpeg;
     ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i",
-                            QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=48000").arg(frequency).arg(seconds),
+                            QStringLiteral("sine=frequency=%1:duration=%2:sample_rate=%3").arg(frequency).arg(seconds).arg(rate),
                             "-af", "volume=0.8", "-c:a", "pcm_s16le", path});
     return ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0;
 }

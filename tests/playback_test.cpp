@@ -1,5 +1,6 @@
 // Playback control, navigation and the media tick, on the scriptable engine.
 #include "platform/Errors.h"
+#include "playback/Gapless.h"
 #include "playback/Levels.h"
 #include "playback/Monitor.h"
 #include "playback/Navigation.h"
@@ -777,6 +778,103 @@ TEST_F(Opening, AStationsTitleIsTheNameShownAndTheMprisTitle)
     RefreshShownName(s());
     EXPECT_EQ(s().ShownNameText, "live");
     EXPECT_EQ(ViewOf(s()).Title, "");
+}
+
+// --- The next track, held by the engine to join without a gap ---
+
+class Queueing : public Playback {
+protected:
+    QByteArray Path(const char *name) { return QFile::encodeName(f.folder.path(name)); }
+    FakeMediaEngine &engine() { return *f.fakeEngines.Last; }
+};
+
+TEST_F(Queueing, TheEngineHoldsTheTrackTheEndWouldChoose)
+{
+    struct Case {
+        const char *name;
+        QByteArray playType;
+        QByteArray first;  // an entry before a and b, played first; empty for none
+        const char *queued;  // empty: nothing is queued
+    };
+    const Case cases[] = {
+        {"circle: the next", PlayTypeCircle, "", "b.mp3"},
+        {"a stream plays with a gap", PlayTypeCircle, "http://radio.example/a", ""},
+        {"a play type that stops there", "STOP", "", ""},
+        {"a picture changes as before", PlayTypeCircle, "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplaceTracks(*f.player, {});
+        s().PlayState = PlaybackState::Stopped;
+        script() = FakeMediaScript{};
+        script().HasPicture = QByteArrayView(c.name).startsWith("a picture");
+        const bool streamFirst = !c.first.isEmpty();
+        if (streamFirst) AddTrack(*f.player, c.first);
+        AddTracks({"a.mp3", "b.mp3"});
+        s().PlayType = c.playType;
+        PlayEntry(0);
+        MediaTick(*f.player);
+        EXPECT_EQ(engine().Queued, *c.queued ? Path(c.queued) : QByteArray());
+        if (streamFirst) EXPECT_EQ(Playing(), "http://radio.example/a") << "the stream is what plays";
+    }
+}
+
+TEST_F(Queueing, WhatTheChoiceWasMadeFromChangesAndTheQueuedTrackWithIt)
+{
+    AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+    s().PlayType = PlayTypeCircle;
+    PlayEntry(0);
+    MediaTick(*f.player);
+    ASSERT_EQ(engine().Queued, Path("b.mp3"));
+    MediaTick(*f.player);
+    EXPECT_EQ(f.fakeEngines.Log.filter("Queue").size(), 1) << "queued once while nothing changes";
+
+    // A row deleted before it: the following entry is c now... at index 1.
+    RemoveTrack(*f.player, 1);
+    MediaTick(*f.player);
+    EXPECT_EQ(engine().Queued, Path("c.mp3"));
+    // Another play type: chosen again, by its rules.
+    s().PlayType = "STOP";
+    MediaTick(*f.player);
+    EXPECT_EQ(engine().Queued, QByteArray()) << "cleared: nothing follows";
+    // A missing file is left to the end of the track, which passes over it.
+    s().PlayType = PlayTypeCircle;
+    QFile::remove(f.folder.path("c.mp3"));
+    MediaTick(*f.player);
+    EXPECT_EQ(engine().Queued, QByteArray());
+    // The user's next opens anew: the queue went with the engine.
+    StepForward(*f.player);
+    EXPECT_EQ(f.fakeEngines.Created, 2);
+}
+
+TEST_F(Queueing, WhenTheEngineMovesOnTheStateMovesAsAtTheEndOfATrack)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    s().PlayType = PlayTypeCircle;
+    PlayEntry(0);
+    engine().Position_ = 59;
+    MediaTick(*f.player);
+    ASSERT_EQ(engine().Queued, Path("b.mp3"));
+    engine().MoveOn();
+    f.fakeEngines.Log.clear();
+    MediaTick(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 1);
+    EXPECT_EQ(s().PlayingIndex, 1);
+    EXPECT_EQ(s().SelectedTrack, 1) << "the list's selection follows";
+    EXPECT_EQ(s().CurrentFile, Path("b.mp3"));
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(s().Position, 0) << "the time starts again";
+    EXPECT_EQ(f.fakeEngines.Created, 1) << "the same engine plays on: nothing was opened";
+    EXPECT_FALSE(f.fakeEngines.Log.contains("Run"));
+    EXPECT_EQ(engine().Queued, Path("a.mp3")) << "and the one after it is queued: the list goes round";
+
+    // A queued track that fails is passed over as a failed open is.
+    engine().MoveOn(-13);
+    MediaTick(*f.player);
+    EXPECT_TRUE(s().OpenFailed);
+    EXPECT_EQ(s().CurrentIndex, 0);
+    FrameTick(*f.player);
+    EXPECT_EQ(f.fakeEngines.Created, 2) << "the next is opened anew";
 }
 
 }  // namespace

@@ -166,12 +166,16 @@ protected:
 };
 
 // Two tones in a list that goes round: each is heard whole, and the next
-// starts right after, as the media tick moves on at the end of each.
-TEST_F(Sound, EveryTrackIsHeardToItsEndAndTheNextFollowsAtOnce)
+// joins it without a gap, the engine holding it before the end. Also when
+// the second has another sample rate: the output goes on in its format.
+class Joins : public Sound, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Joins, EveryTrackIsHeardToItsEndAndTheNextJoinsWithoutAGap)
 {
     constexpr double Length = 3.0;
+    const int secondRate = GetParam();
     ASSERT_TRUE(WriteTone(Media("low.wav"), Length, 440));
-    ASSERT_TRUE(WriteTone(Media("high.wav"), Length, 660));
+    ASSERT_TRUE(WriteTone(Media("high.wav"), Length, 660, secondRate));
     QString why;
     ASSERT_TRUE(server.StartRecording(&why)) << why.toStdString();
 
@@ -210,14 +214,19 @@ TEST_F(Sound, EveryTrackIsHeardToItsEndAndTheNextFollowsAtOnce)
     EXPECT_GE(high.Seconds(), Length - 0.025) << shown;
     EXPECT_LE(high.Seconds(), Length + 0.005) << shown;
 
-    // Silence between two tracks: one media tick and an open, about 150 ms
-    // at most, with as much again for a busy machine.
+    // No silence between two tracks: a half-wave at the join is all the
+    // measure may take for one.
     const double firstGap = double(high.first - low.last) / RecordingRate;
     const double secondGap = double(again.first - high.last) / RecordingRate;
-    EXPECT_LE(firstGap, 0.3) << shown;
-    EXPECT_LE(secondGap, 0.3) << shown;
+    EXPECT_LE(firstGap, 0.005) << shown;
+    EXPECT_LE(secondGap, 0.005) << shown;
+    // The list's state went on with the sound: the cursor is on the first again.
+    EXPECT_EQ(s.CurrentIndex, 0);
     std::printf("heard %.3f s and %.3f s of %.3f s; silence between them %.3f s and %.3f s\n", low.Seconds(),
                 high.Seconds(), Length, firstGap, secondGap);
 }
+
+INSTANTIATE_TEST_SUITE_P(SampleRates, Joins, ::testing::Values(48000, 44100),
+                         [](const auto &info) { return info.param == 48000 ? "same_rate" : "from_48_to_44_1_kHz"; });
 
 }  // namespace
