@@ -186,7 +186,8 @@ TEST_F(Program, AnEndRequestClosesAnOpenBoxAndSavesWithinTwoSeconds)
 }
 
 // The media engine's libraries (libmpv and the 200 it brings) cost start-up
-// time and memory: a player with nothing to play does not load them.
+// time and memory: a player with nothing to play does not load them; one
+// with tracks loads them after its window shows.
 TEST_F(Program, TheMediaEngineIsLoadedOnlyWhenATrackWaitsOrIsOpened)
 {
     ASSERT_TRUE(WriteWav(folder.path("silence.wav"), 30, 0));
@@ -203,6 +204,10 @@ TEST_F(Program, TheMediaEngineIsLoadedOnlyWhenATrackWaitsOrIsOpened)
     };
     EXPECT_FALSE(loadedAfterStart({})) << "nothing to play";
     EXPECT_TRUE(loadedAfterStart({folder.path("silence.wav")})) << "a track named on the command line plays";
+    // Saved by the run before: the list has a track to play, and the first
+    // click on play finds the engine ready.
+    ASSERT_TRUE(folder.read("playlist.velmot").contains("silence.wav"));
+    EXPECT_TRUE(loadedAfterStart({})) << "a track in the list may be played";
 }
 
 // Nothing the network does holds the program up: an end request while a
