@@ -5,6 +5,8 @@
 #include "playlist/PlaylistWindow.h"
 #include "video/VideoWindow.h"
 
+#include <QGuiApplication>
+
 DesktopPlayer::DesktopPlayer(const Locations &where, const Services &services) : Player(where, services)
 {
     // ---- Made at the start, let go at the end
@@ -15,9 +17,13 @@ DesktopPlayer::DesktopPlayer(const Locations &where, const Services &services) :
     MainWindowClosed = [this] { return mainWindow && mainWindow->IsClosed(); };
     Places = [this] {
         WindowPlaces places;
-        if (mainWindow) places.main = mainWindow->pos();
+        // Wayland tells a program nothing of where its windows are: the
+        // places read at the start are kept, not made-up ones.
+        const bool told = QGuiApplication::platformName() != QLatin1String("wayland");
+        places.main = mainWindow && told ? mainWindow->pos() : QPoint(State.MainLeft, State.MainTop);
+        places.playlist = QPoint(State.PlaylistLeft, State.PlaylistTop);
         if (playlistWindow) {
-            places.playlist = playlistWindow->pos();
+            if (told) places.playlist = playlistWindow->pos();
             places.playlistState = playlistWindow->StateName();
         }
         return places;

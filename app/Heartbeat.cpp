@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -94,6 +95,22 @@ void Heartbeat::PlanNext()
 
 bool Heartbeat::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    // What a person does that may change what is kept: the settings and
+    // the playlist are written soon after.
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Drop:
+        if (running_) player_.ChangeLikely();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (running_ && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()) player_.ChangeLikely();
+        return false;
+    default:
+        break;
+    }
     switch (event->type()) {
     // What a person does.
     case QEvent::MouseMove:

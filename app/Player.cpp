@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <chrono>
+#include <cstdio>
 
 Locations LocateFolders(const QString &programDir)
 {
@@ -69,6 +70,8 @@ Player::Player(const Locations &where, const Services &services)
     SetErrorSink([this](const QString &text) {
         Boxes.ShowError(text, MessageCorner ? MessageCorner() : QPoint(State.MainLeft, State.MainTop));
     });
+    saveSoon_.setSingleShot(true);
+    QObject::connect(&saveSoon_, &QTimer::timeout, &Beat, [this] { SaveNow(); });
 }
 
 Player::~Player()
@@ -122,8 +125,50 @@ bool Player::Start()
     return true;
 }
 
+void Player::ChangeLikely()
+{
+    if (!saveSoon_.isActive()) saveSoon_.start(SaveAfterChangeMs);
+}
+
+void Player::SaveNow()
+{
+    if (!HasMainWindow() || MainWindowClosed()) return;
+    // A list half made by a scan is not the user's: it is written once whole.
+    if (State.ScanDepth > 0) {
+        ChangeLikely();
+        return;
+    }
+    // Told on standard error only: the close says it in a box, once.
+    const auto quietly = [](const auto &write) {
+        try {
+            write();
+            return true;
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "velmot: %s\n", e.what());
+            return false;
+        }
+    };
+    if (SettingsWritable()) {
+        const QSize playlistSize = PlaylistClientSize();
+        const WindowPlaces places = Places();
+        quietly([&] {
+            WriteVisibility(State, PlaylistWindowShown(), MainWindowShown());
+            if (playlistSize.isValid()) WritePlaylistSize(State, playlistSize);
+            WriteRemainingSettings(State, places);
+        });
+    }
+    // A list that could not be read at the start is never replaced.
+    if (!State.DefaultPlaylistUnreadable && (!tracksSaved_ || savedTracks_ != State.Tracks)) {
+        if (quietly([&] { SaveDefaultPlaylist(State); })) {
+            savedTracks_ = State.Tracks;
+            tracksSaved_ = true;
+        }
+    }
+}
+
 void Player::SaveAtClose()
 {
+    saveSoon_.stop();
     ReleaseMedia(State);
     // A settings file that cannot be written must not cost the user the playlist.
     if (SettingsWritable())
@@ -136,6 +181,7 @@ void Player::SaveAtClose()
 
 void Player::Shutdown()
 {
+    saveSoon_.stop();
     if (!HasMainWindow()) return;
     // No tick runs while the windows go.
     Beat.Stop();

@@ -8,6 +8,7 @@
 #include "app/PlayerWindows.h"
 
 #include <QString>
+#include <QTimer>
 #include <functional>
 
 class Clock;
@@ -68,6 +69,15 @@ public:
     // The settings file was read at start (or was not there) and is open.
     bool SettingsWritable() const;
 
+    // Something the user did may have changed what is kept: within
+    // SaveAfterChangeMs the settings and the playlist are written, so that a
+    // program that never gets to its close (a lost display, a kill, a power
+    // cut) loses at most that much.
+    void ChangeLikely();
+    static constexpr int SaveAfterChangeMs = 1500;
+    // Writes what the close writes, but the playlist only when it changed.
+    void SaveNow();
+
     PlayerState State;
 
     // Services of the desktop.
@@ -85,4 +95,9 @@ public:
 
     // The frame and media ticks; started by Start, stopped by Shutdown.
     Heartbeat Beat;
+
+private:
+    QTimer saveSoon_;
+    QList<QByteArray> savedTracks_;  // the list as last written
+    bool tracksSaved_ = false;
 };

@@ -132,6 +132,24 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
     Guarded([&] { KeyDown(player_, event->key(), event->modifiers()); });
 }
 
+void MainWindow::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    // Outside every piece's rectangle.
+    PointerMoved(-1, -1);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    // After the toolkit has finished with this change.
+    QMetaObject::invokeMethod(
+        this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+        Qt::QueuedConnection);
+}
+
 void MainWindow::PointerMoved(int x, int y)
 {
     State.MouseX = x;

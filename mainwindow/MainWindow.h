@@ -67,6 +67,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // The pointer has left: no piece stays lit under it.
+    void leaveEvent(QEvent *event) override;
+    // The window has one size: a maximized state asked for by the window
+    // system (a Wayland compositor, a window manager's key) is undone.
+    void changeEvent(QEvent *event) override;
 
 private:
     // One drawing step of a frame, as composed from the state: what it draws

@@ -125,9 +125,15 @@ bool VideoPanel::eventFilter(QObject *watched, QEvent *event)
 
 bool VideoPanel::CanShowFrames()
 {
-    // A window of the kind widgets have, never made on the screen.
-    QWindow probe;
-    return probe.supportsOpenGL();
+    // Decided by a context made as the render path makes its own: a raster
+    // window's supportsOpenGL() is false under Wayland even where OpenGL
+    // works. Asked only once a picture is to be shown, which needs it anyway.
+    static const bool usable = [] {
+        QOpenGLContext context;
+        context.setShareContext(QOpenGLContext::globalShareContext());
+        return context.create() && context.isValid();
+    }();
+    return usable;
 }
 
 void VideoPanel::ShowFrame(unsigned textureId, const QRect &rect)

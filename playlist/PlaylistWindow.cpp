@@ -85,12 +85,13 @@ PlaylistWindow::PlaylistWindow(Player &player)
     ConnectCommands();
 
     setAcceptDrops(true);
-    if (State.PlaylistVisibleSetting == 0) setVisible(false);
-    else if (State.PlaylistVisibleSetting == 1) setVisible(true);
-
     ApplyColors();
+    // Placed before it is shown: a window manager places a shown window by
+    // its own rules, and a later move lands off by its frame.
     resize(State.PlaylistWidth, State.PlaylistHeight);
     move(State.PlaylistLeft, State.PlaylistTop);
+    if (State.PlaylistVisibleSetting == 0) setVisible(false);
+    else if (State.PlaylistVisibleSetting == 1) setVisible(true);
 
     if (State.PlaylistState == "WSMINIMIZED") setWindowState(Qt::WindowMinimized);
     else if (State.PlaylistState == "WSMAXIMIZED") setWindowState(Qt::WindowMaximized);

@@ -102,6 +102,18 @@ TEST_F(Frame, OneHoveredButtonLeavesTheOthersNormal)
     EXPECT_TRUE(SameBlock(f.frame(), {10, 13}, f.skin, {252, 160}, 36, 36));
 }
 
+// A maximize asked for by the window system is undone: the window keeps its one size.
+TEST_F(Frame, TheMainWindowDoesNotStayMaximized)
+{
+    f.mainWindow().show();
+    f.mainWindow().setWindowState(Qt::WindowMaximized);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.mainWindow().windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(f.mainWindow().size(), QSize(530, 139));
+    EXPECT_FALSE(f.mainWindow().windowFlags() & Qt::WindowMaximizeButtonHint) << "no button offers it";
+}
+
 TEST_F(Frame, ThePlayerScreenStandsOnItsBackgroundWithThePictureOfArtIndex)
 {
     for (uint8_t art = 0; art < 4; ++art) {
@@ -415,7 +427,7 @@ TEST_F(Frame, AnUnknownScreenDrawsNothing)
     EXPECT_EQ(f.frame(), before);
 }
 
-TEST_F(Frame, TheMouseIsRecordedAndKeptWhenItLeaves)
+TEST_F(Frame, TheMouseIsRecordedAndForgottenWhenItLeaves)
 {
     EXPECT_TRUE(f.mainWindow().hasMouseTracking()) << "moves without a button held are reported";
     QMouseEvent move(QEvent::MouseMove, QPointF(188, 116), QPointF(288, 216), Qt::NoButton, Qt::NoButton,
@@ -427,7 +439,7 @@ TEST_F(Frame, TheMouseIsRecordedAndKeptWhenItLeaves)
     QCoreApplication::sendEvent(&f.mainWindow(), &leave);
     s().ActiveScreen = MainScreen::Player;
     FrameTick(*f.player);
-    EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 196}, 36, 36)) << "still hovered after leaving";
+    EXPECT_TRUE(SameBlock(f.frame(), {171, 99}, f.skin, {0, 160}, 36, 36)) << "no button stays lit after the pointer left";
 }
 
 }  // namespace

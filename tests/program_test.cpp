@@ -228,6 +228,31 @@ TEST_F(Program, StreamsThatHangOrFailNeitherHoldTheProgramNorGoUntold)
     EXPECT_EQ(server.requests("/missing.mp3"), 1);
 }
 
+// A program killed without its close loses at most the last moments: what
+// a click changed is written soon after it.
+TEST_F(Program, AChangeIsKeptWhenTheProgramIsKilledSoonAfter)
+{
+    folder.write("config.ini", "[START]\nLEFT_MAIN_WINDOW=0\nTOP_MAIN_WINDOW=0\nVOLUME=3\n"
+                               "MAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n");
+    ASSERT_TRUE(WriteWav(folder.path("tone.wav"), 1.0, 0));
+    QProcess process;
+    folder.prepare(process);
+    process.setArguments({folder.path("tone.wav")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.waitForFinished(2500);
+    ASSERT_EQ(process.state(), QProcess::Running);
+    // The volume-up button, at the main window's place (no window manager moves it).
+    QProcess click;
+    click.start("xdotool", {"mousemove", "121", "30", "click", "1"});
+    ASSERT_TRUE(click.waitForFinished(5000) && click.exitCode() == 0) << "xdotool is needed";
+    process.waitForFinished(3000);
+    ::kill(pid_t(process.processId()), SIGKILL);
+    process.waitForFinished(5000);
+    EXPECT_TRUE(folder.read("config.ini").contains("VOLUME=4")) << folder.read("config.ini").toStdString();
+    EXPECT_TRUE(folder.read("playlist.velmot").contains("tone.wav"));
+}
+
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)
 {
     folder.write("config.ini", "[OPTIONS]\nLANGUAGE=9\n");

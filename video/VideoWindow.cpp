@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -82,21 +83,24 @@ void VideoWindow::ToggleFullScreen(SaverSwitch saver)
         State.SavedTop = outer.y();
         State.SavedWidth = outer.width();
         State.SavedHeight = outer.height();
-        frame_ = QMargins(geometry().left() - outer.left(), geometry().top() - outer.top(),
-                          outer.right() - geometry().right(), outer.bottom() - geometry().bottom());
+        // Restored from the window's own bounds, not from the frame's: a
+        // window manager that does not tell its frame would make it creep.
+        normalBounds_ = geometry();
         State.FullScreenHoldsSaver = saver == SaverSwitch::Used;
         State.FullScreen = true;
         // A window manager covers the screen itself; on a bare X server nobody
         // would. Placed first: a later move would end full screen again.
-        if (QScreen *on = screen()) setGeometry(on->geometry());
+        // Under Wayland the compositor places it, and a size set here would
+        // be the one it comes back to.
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            if (QScreen *on = screen()) setGeometry(on->geometry());
         showFullScreen();
     } else {
         State.FullScreen = false;
         State.FullScreenHoldsSaver = false;
         showNormal();
-        // Exactly the bounds it had, frame included.
-        const QRect outer(State.SavedLeft, State.SavedTop, State.SavedWidth, State.SavedHeight);
-        setGeometry(outer.marginsRemoved(frame_));
+        // Exactly the bounds it had.
+        if (normalBounds_.isValid()) setGeometry(normalBounds_);
     }
     UpdateScreenSaverHold();
 }

@@ -51,5 +51,5 @@ private:
 
     Player &player_;
     PlayerState &State;
-    QMargins frame_;  // the window manager's frame at the last entry into full screen
+    QRect normalBounds_;  // the window's own bounds at the last entry into full screen
 };
