@@ -6,6 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 
@@ -271,6 +274,65 @@ TEST_F(Program, NoOpenGLIsLoadedWithoutAPicture)
     ASSERT_TRUE(WriteWav(folder.path("tone.wav"), 6.0));
     EXPECT_EQ(GlLibrariesAfter(3000, {folder.path("tone.wav")}, false), QStringList()) << "a WAV playing";
     EXPECT_TRUE(folder.read("playlist.velmot").contains("tone.wav"));
+}
+
+// Under Wayland the picture comes through the render API: weston, nested on
+// the test's X display, draws what velmot gives it, and the screen shows it.
+// The places Wayland does not tell are not saved.
+TEST_F(Program, AFilmShowsItsPictureUnderWayland)
+{
+    if (QStandardPaths::findExecutable("weston").isEmpty()) GTEST_SKIP() << "needs weston";
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess weston;
+    QProcessEnvironment westonEnv = QProcessEnvironment::systemEnvironment();
+    westonEnv.insert("XDG_RUNTIME_DIR", runtime.path());
+    weston.setProcessEnvironment(westonEnv);
+    weston.start("weston", {"--backend=x11-backend.so", "--width=1000", "--height=700", "--socket=velmot-test",
+                            "--idle-time=0", "--no-config"});
+    ASSERT_TRUE(weston.waitForStarted(5000));
+    QElapsedTimer up;
+    up.start();
+    while (!QFile::exists(runtime.path() + "/velmot-test") && up.elapsed() < 10000) QThread::msleep(50);
+    ASSERT_TRUE(QFile::exists(runtime.path() + "/velmot-test")) << weston.readAllStandardError().toStdString();
+
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n");
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
+    QProcess process;
+    folder.prepare(process);
+    QProcessEnvironment env = process.processEnvironment();
+    env.remove("DISPLAY");
+    env.insert("QT_QPA_PLATFORM", "wayland");
+    env.insert("WAYLAND_DISPLAY", "velmot-test");
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    process.setProcessEnvironment(env);
+    process.setArguments({folder.path("clip.avi")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.waitForFinished(4000);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    QProcess shot;
+    shot.start("import", {"-window", "root", "-depth", "8", "rgb:-"});
+    ASSERT_TRUE(shot.waitForFinished(10000));
+    const QByteArray rgb = shot.readAllStandardOutput();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    process.waitForFinished(10000);
+    output = process.readAllStandardError();
+    weston.terminate();
+    weston.waitForFinished(5000);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << output.toStdString();
+    // The test picture's magenta bar: nothing else on the screen has it.
+    int magenta = 0;
+    for (int i = 0; i + 2 < rgb.size(); i += 3)
+        magenta += uchar(rgb[i]) > 180 && uchar(rgb[i + 1]) < 70 && uchar(rgb[i + 2]) > 180;
+    EXPECT_GT(magenta, 3000) << "the picture is on the screen";
+    const QByteArray config = folder.read("config.ini");
+    const QRegularExpression kept(QStringLiteral("^LEFT_MAIN_WINDOW=100\\r?\\n(.*\\n)*TOP_MAIN_WINDOW=100\\r?$"),
+                                  QRegularExpression::MultilineOption);
+    EXPECT_TRUE(kept.match(QString::fromUtf8(config)).hasMatch())
+        << "the places read at the start, not made-up ones:\n" << config.toStdString();
 }
 
 // Without a GPU, OpenGL could only be emulated: a film goes to the screen as
