@@ -24,71 +24,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <atomic>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-// A one-file web server on loopback, on a thread of its own: the player's
-// open blocks the user-interface thread while it waits for the stream.
-class TinyHttpServer {
-public:
-    explicit TinyHttpServer(QByteArray body) : body_(std::move(body))
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-        ::listen(fd_, 8);
-        thread_ = std::thread([this] { Serve(); });
-    }
-    ~TinyHttpServer()
-    {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-    }
-    int port() const { return port_; }
-    QList<QByteArray> requests()
-    {
-        std::lock_guard lock(mutex_);
-        return requests_;
-    }
-
-private:
-    void Serve()
-    {
-        while (!stop_) {
-            const int client = ::accept(fd_, nullptr, nullptr);
-            if (client < 0) return;
-            char buffer[4096];
-            const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-            if (n > 0) {
-                std::lock_guard lock(mutex_);
-                requests_ << QByteArray(buffer, int(n)).split('\r').first();
-            }
-            const QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/x-wav\r\nContent-Length: " +
-                                    QByteArray::number(body_.size()) + "\r\n\r\n";
-            const QByteArray reply = head + body_;
-            ::send(client, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    QByteArray body_;
-    int fd_ = -1;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::mutex mutex_;
-    QList<QByteArray> requests_;
-};
 
 // Counts the engines the player asks for: one per open, wherever it lies in memory.
 class CountingFactory : public MediaEngineFactory {
@@ -227,8 +164,8 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
 {
     QFile wav(Media("tone.wav"));
     ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
-    TinyHttpServer server(wav.readAll());
-    const QByteArray base = "127.0.0.1:" + QByteArray::number(server.port());
+    StationServer server(wav.readAll(), {});
+    const QByteArray base = server.base().mid(7);  // after "http://"
 
     AddTrack(*f.player, "http://" + base + "/tone.wav");
     s().CurrentIndex = 0;
@@ -237,8 +174,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     EXPECT_EQ(s().LastResult, 0);
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
-    ASSERT_FALSE(server.requests().isEmpty());
-    EXPECT_EQ(server.requests().first(), "GET /tone.wav HTTP/1.1");
+    EXPECT_EQ(server.requests("/tone.wav"), 1);
 
     // The scheme in any letter case, as the player takes it for a stream.
     AddTrack(*f.player, "HTTP://" + base + "/tone.wav");
@@ -248,7 +184,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     PlayCurrent(*f.player);
     SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     EXPECT_EQ(s().LastResult, 0) << "HTTP: in capitals opens too";
-    EXPECT_EQ(server.requests().count("GET /tone.wav HTTP/1.1"), 2);
+    EXPECT_EQ(server.requests("/tone.wav"), 2);
 
     // mms: goes out as MMS over HTTP: an HTTP request reaches the server.
     AddTrack(*f.player, "mms://" + base + "/live");
@@ -257,9 +193,7 @@ TEST_F(Engine, StreamAddressesAreHandedToTheEngine)
     s().PlayState = PlaybackState::Stopped;
     PlayCurrent(*f.player);
     SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
-    bool sawMms = false;
-    for (const QByteArray &request : server.requests()) sawMms |= request.startsWith("GET /live");
-    EXPECT_TRUE(sawMms) << server.requests().join(" | ").toStdString();
+    EXPECT_GE(server.requests("/live"), 1);
 }
 
 TEST_F(Engine, ATrackPlaysToItsEndAndOnlyThereIsOver)
