@@ -79,6 +79,7 @@ enum class MainScreen : uint8_t { Slide = 0, Player = 1, Menu = 2, About = 3, Se
 // whatever the file said comes back as it was written.
 inline constexpr char PlayTypeCircle[] = "CIRCLE";  // in order, wrapping at the end
 inline constexpr char PlayTypeRandom[] = "RANDOM";
+inline constexpr char PlayTypeOnce[] = "ONCE";     // in order, stopping after the last (set from the desktop's media controls)
 // The first fourteen are the original list, so that a selection counted
 // from its start stays where it was; then what a Linux music and film
 // library holds.

@@ -595,7 +595,12 @@ int32_t MpvEngine::QueuedOutcome()
 {
     if (eventsQueued_) DrainEvents();
     if (!movedOn_) return OpenPending;
-    return OpenOutcome();
+    const int32_t outcome = OpenOutcome();
+    // mpv goes on once it has read the track before to its end; its output
+    // still plays what it holds of it for a moment. The queued track is
+    // what plays once its own time runs.
+    if (outcome == 0 && position_ <= 0.02) return OpenPending;
+    return outcome;
 }
 
 bool MpvEngine::IsLive()

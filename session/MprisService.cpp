@@ -67,8 +67,26 @@ QString MprisPlayerAdaptor::PlaybackStatus() const
 
 QString MprisPlayerAdaptor::LoopStatus() const
 {
-    // Read only: the play type says whether the list goes on past its end.
+    // The play type says whether the list goes on past its end.
     return ViewOf(service_->player.State).Loops ? QStringLiteral("Playlist") : QStringLiteral("None");
+}
+
+void MprisPlayerAdaptor::SetLoopStatus(const QString &status)
+{
+    PlayerState &s = service_->player.State;
+    if (status == QLatin1String("Playlist")) {
+        // Random goes on past the end already.
+        if (s.PlayType != PlayTypeRandom) s.PlayType = PlayTypeCircle;
+    } else if (status == QLatin1String("None")) {
+        // In order, stopping after the last track: neither sign is lit.
+        s.PlayType = PlayTypeOnce;
+    } else {
+        // One track over and over is no play type of the player's.
+        service_->RefuseCall(QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
+                             QStringLiteral("velmot does not repeat a single track"));
+        return;
+    }
+    service_->NoticeChanges();
 }
 
 bool MprisPlayerAdaptor::Shuffle() const
@@ -252,9 +270,11 @@ double MprisService::LivePosition() const
 
 void MprisService::TellSeeked()
 {
+    // Told here, once: the notice of the other changes sees no jump.
+    toldPosition_ = LivePosition();
+    sinceNotice_.restart();
     NoticeChanges();
     toldPosition_ = player.State.Position;
-    sinceNotice_.restart();
     Q_EMIT playerAdaptor_->Seeked(Microseconds(toldPosition_));
 }
 

@@ -51,7 +51,7 @@ class MprisPlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
-    Q_PROPERTY(QString LoopStatus READ LoopStatus)
+    Q_PROPERTY(QString LoopStatus READ LoopStatus WRITE SetLoopStatus)
     Q_PROPERTY(double Rate READ Rate WRITE SetRate)
     Q_PROPERTY(double MinimumRate READ Rate)
     Q_PROPERTY(double MaximumRate READ Rate)
@@ -70,6 +70,7 @@ public:
 
     QString PlaybackStatus() const;
     QString LoopStatus() const;
+    void SetLoopStatus(const QString &status);
     double Rate() const { return 1.0; }
     void SetRate(double) {}  // one speed only: the range is 1.0 to 1.0
     bool Shuffle() const;

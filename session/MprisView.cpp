@@ -71,11 +71,18 @@ QByteArray TrackOfUri(const QString &uri)
 
 QStringList MimeTypesOf(const QList<QByteArray> &extensions)
 {
+    // What a name's extension also stands for elsewhere (.ts is a Qt
+    // translation too) is no type of the player's: sound, pictures and lists.
+    const auto playable = [](const QString &name) {
+        return name.startsWith(QLatin1String("audio/")) || name.startsWith(QLatin1String("video/")) ||
+               name == QLatin1String("application/x-mpegurl") || name == QLatin1String("application/vnd.apple.mpegurl") ||
+               name == QLatin1String("application/xspf+xml");
+    };
     const QMimeDatabase types;
     QStringList names;
     for (const QByteArray &ext : extensions) {
         for (const QMimeType &type : types.mimeTypesForFileName(QStringLiteral("x") + QString::fromLatin1(ext)))
-            if (!names.contains(type.name())) names.append(type.name());
+            if (playable(type.name()) && !names.contains(type.name())) names.append(type.name());
     }
     return names;
 }

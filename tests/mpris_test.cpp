@@ -118,6 +118,11 @@ TEST_F(Mpris, ThePlayerTakesItsNameAndSaysWhatItIs)
     const QStringList types = root.value("SupportedMimeTypes").toStringList();
     for (const char *type : {"audio/mpeg", "audio/x-wav", "video/x-matroska", "audio/flac"})
         EXPECT_TRUE(types.contains(type)) << type << " in " << types.join(' ').toStdString();
+    // .ts names a Qt translation too: no type the player opens.
+    for (const QString &type : types)
+        EXPECT_TRUE(type.startsWith("audio/") || type.startsWith("video/") || type.contains("mpegurl") ||
+                    type == "application/xspf+xml")
+            << type.toStdString();
 
     // A second player in the session takes a name of its own.
     RemoteOpen otherOpener(*f.player);
@@ -245,8 +250,16 @@ TEST_F(Mpris, ShuffleIsThePlayTypeRandom)
     EXPECT_TRUE(SameBlock(f.frame(), {497, 52}, f.skin, {347, 160}, 13, 9)) << "random dark";
     EXPECT_TRUE(SameBlock(f.frame(), {482, 52}, f.skin, {334, 169}, 13, 9)) << "circle lit";
     // A play type the player does not know stops at the end of the list.
-    s().PlayType = "ONCE";
+    s().PlayType = "STOP";
     EXPECT_EQ(playerctl({"loop"}), "None");
+    // Set from the desktop: none, then the whole list again; one track over is refused.
+    playerctl({"loop", "Playlist"});
+    EXPECT_EQ(s().PlayType, PlayTypeCircle);
+    playerctl({"loop", "None"});
+    EXPECT_EQ(s().PlayType, PlayTypeOnce);
+    EXPECT_EQ(playerctl({"loop"}), "None");
+    playerctl({"loop", "Track"});
+    EXPECT_EQ(s().PlayType, PlayTypeOnce) << "unchanged";
 }
 
 TEST_F(Mpris, PositionIsReadAndSetInTheTrack)
@@ -375,6 +388,15 @@ TEST_F(Mpris, ChangesAreToldOnceWhenTheyHappenAndJumpsAsSeeks)
     EXPECT_EQ(listener.seeks[0], 30000000);
     EXPECT_TRUE(listener.changes.isEmpty());
     listener.seeks.clear();
+
+    // A seek from the desktop: told once.
+    playerctl({"position", "10"});
+    tick();
+    Wait(200);
+    ASSERT_EQ(listener.seeks.size(), 1) << "one Seeked per jump";
+    EXPECT_EQ(listener.seeks[0], 10000000);
+    listener.seeks.clear();
+    listener.changes.clear();
 
     // Another track: its metadata with a new id, no seek.
     StepForward(*f.player);
