@@ -42,13 +42,6 @@ bool CanQueueAfter(const PlayerState &s)
 
 }  // namespace
 
-void ForgetQueuedTrack(PlayerState &state)
-{
-    state.QueuedIndex = -1;
-    state.QueuedFile.clear();
-    state.QueuedAfter = -1;
-}
-
 void QueueNextTrack(Player &player)
 {
     PlayerState &s = player.State;

@@ -3,7 +3,6 @@
 // the engine already holds the one that follows it by the play type, chosen
 // as the end of the track would choose it, and moves on to it by itself.
 class Player;
-struct PlayerState;
 
 // Keeps the engine's queued track right: queued once the playing track's
 // length is known, chosen again when the list, the play type or the playing
@@ -15,5 +14,3 @@ void QueueNextTrack(Player &player);
 // selection, picture, time). A queued track that failed is passed over as a
 // failed open is. On each media tick, before the position is read.
 void TakeQueuedTrack(Player &player);
-// Forgets the queued track (the engine goes with its media).
-void ForgetQueuedTrack(PlayerState &state);

@@ -6,7 +6,6 @@
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
 #include "playlist/PathNames.h"
-#include "playback/Gapless.h"
 #include "playback/Levels.h"
 #include "playlist/Tracks.h"
 
@@ -23,6 +22,13 @@ void ShowText(Player &player, Text text)
 }
 
 }  // namespace
+
+void ForgetQueuedTrack(PlayerState &state)
+{
+    state.QueuedIndex = -1;
+    state.QueuedFile.clear();
+    state.QueuedAfter = -1;
+}
 
 void ReleaseMedia(PlayerState &state)
 {

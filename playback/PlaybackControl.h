@@ -71,3 +71,5 @@ bool IsPlayable(const QByteArray &path, Streams streams);
 void FitVideoToPanel(Player &player);
 // Lets go of the current media, its parts first.
 void ReleaseMedia(PlayerState &state);
+// Forgets the track queued to follow (playback/Gapless): the engine that held it goes.
+void ForgetQueuedTrack(PlayerState &state);
