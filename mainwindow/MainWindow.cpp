@@ -5,6 +5,7 @@
 #include "mainwindow/Bitmaps.h"
 #include "mainwindow/KeyCommands.h"
 #include "mainwindow/MouseCommands.h"
+#include "platform/ScreenPlaces.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ MainWindow::MainWindow(Player &player)
     setMouseTracking(true);
     // The keys reach the window once it is clicked or activated.
     setFocusPolicy(Qt::StrongFocus);
-    move(State.MainLeft, State.MainTop);
+    // A title bar's height below the window is its frame, as far as it can be known before it shows.
+    move(VisiblePlace(QPoint(State.MainLeft, State.MainTop), QSize(ClientWidth, ClientHeight + 24)));
     CreateBitmaps();
 }
 

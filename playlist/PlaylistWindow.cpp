@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/WindowCommands.h"
 #include "playback/PlaybackControl.h"
+#include "platform/ScreenPlaces.h"
 #include "platform/UserDialogs.h"
 #include "playlist/ListCommands.h"
 #include "playlist/NameListModel.h"
@@ -89,7 +90,8 @@ PlaylistWindow::PlaylistWindow(Player &player)
     // Placed before it is shown: a window manager places a shown window by
     // its own rules, and a later move lands off by its frame.
     resize(State.PlaylistWidth, State.PlaylistHeight);
-    move(State.PlaylistLeft, State.PlaylistTop);
+    move(VisiblePlace(QPoint(State.PlaylistLeft, State.PlaylistTop),
+                      QSize(State.PlaylistWidth, State.PlaylistHeight + 24)));
     if (State.PlaylistVisibleSetting == 0) setVisible(false);
     else if (State.PlaylistVisibleSetting == 1) setVisible(true);
 

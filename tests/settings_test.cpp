@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 #include "app/Settings.h"
 #include "platform/IniFile.h"
+#include "platform/ScreenPlaces.h"
 
 #include <functional>
 
@@ -276,6 +277,32 @@ TEST(Settings, AFailedPlaylistWriteIsReportedAndTheShutdownCompletes)
     EXPECT_TRUE(f.boxes.Errors[0].contains("playlist.velmot")) << f.boxes.Errors[0].toStdString();
     EXPECT_TRUE(f.folder.read("config.ini").contains("FILE_NAME_RUN=1")) << "the settings are all written";
     EXPECT_FALSE(f.player->mainWindow);
+}
+
+// A saved place whose title bar no screen shows comes back wholly on the nearest screen.
+TEST(ScreenPlaces, ATitleBarOffEveryScreenComesBack)
+{
+    const QRect left(0, 0, 1280, 800), right(1280, 0, 1920, 1080);
+    const QSize main(530, 163);
+    struct Case {
+        const char *name;
+        QPoint saved;
+        QSize size;
+        QList<QRect> screens;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"on the screen", {100, 100}, main, {left}, {100, 100}},
+        {"its title bar half off the left edge", {-200, 100}, main, {left}, {-200, 100}},
+        {"far to the right", {5000, 100}, main, {left}, {750, 100}},
+        {"above the top, as Wayland makes up", {-3, -30}, main, {left}, {0, 0}},
+        {"below the bottom", {100, 790}, main, {left}, {100, 637}},
+        {"on the second screen", {1500, 300}, main, {left, right}, {1500, 300}},
+        {"on a screen since removed, to the right", {3400, 300}, main, {left, right}, {2670, 300}},
+        {"larger than the screen", {-500, -500}, QSize(1500, 900), {left}, {0, 0}},
+        {"no screen known", {5000, 5000}, main, {}, {5000, 5000}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(VisiblePlace(c.saved, c.size, c.screens), c.expected) << c.name;
 }
 
 }  // namespace
