@@ -425,19 +425,10 @@ void MpvEngine::LoadEntries(const QList<QByteArray> &entries)
     firstEntry_ = 1;
     lastEntry_ = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const char *args[] = {"loadfile", entries[i].constData(), i == 0 ? "replace" : "append", nullptr};
-        mpv_node result{};
-        if (mpv_command_ret(core(), args, &result) < 0) continue;
-        if (result.format == MPV_FORMAT_NODE_MAP) {
-            for (int k = 0; k < result.u.list->num; ++k) {
-                const mpv_node &value = result.u.list->values[k];
-                if (QByteArrayView(result.u.list->keys[k]) != "playlist_entry_id" || value.format != MPV_FORMAT_INT64)
-                    continue;
-                if (lastEntry_ < firstEntry_) firstEntry_ = value.u.int64;
-                lastEntry_ = value.u.int64;
-            }
-        }
-        mpv_free_node_contents(&result);
+        const int64_t id = LoadFile(entries[i], i == 0 ? "replace" : "append");
+        if (id <= 0) continue;
+        if (lastEntry_ < firstEntry_) firstEntry_ = id;
+        lastEntry_ = id;
     }
     if (lastEntry_ < firstEntry_) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
 }
@@ -519,24 +510,33 @@ int32_t MpvEngine::BeginOpen(const QByteArray &path)
     if (target.left(5).toLower() == "http:") target = "http:" + target.mid(5);
     else if (target.left(6).toLower() == "https:") target = "https:" + target.mid(6);
     else if (target.left(4).toLower() == "mms:") target = "mmsh:" + target.mid(4);
-    const char *args[] = {"loadfile", target.constData(), nullptr};
-    mpv_node result{};
-    if (const int rc = mpv_command_ret(core(), args, &result); rc < 0) {
-        FailOpen(rc);
-        return rc;
+    const int64_t id = LoadFile(target, "replace");
+    if (id < 0) {
+        FailOpen(int32_t(id));
+        return int32_t(id);
     }
-    // The entry it made; an older mpv does not say, and the first started is taken.
+    // The entry it made; an older mpv does not say (0), and the first started is taken.
     firstEntry_ = 1;
     lastEntry_ = 0;
+    if (id > 0) firstEntry_ = lastEntry_ = id;
+    return 0;
+}
+
+int64_t MpvEngine::LoadFile(const QByteArray &target, const char *how)
+{
+    const char *args[] = {"loadfile", target.constData(), how, nullptr};
+    mpv_node result{};
+    if (const int rc = mpv_command_ret(core(), args, &result); rc < 0) return rc;
+    int64_t id = 0;
     if (result.format == MPV_FORMAT_NODE_MAP) {
         for (int i = 0; i < result.u.list->num; ++i) {
             const mpv_node &value = result.u.list->values[i];
             if (QByteArrayView(result.u.list->keys[i]) == "playlist_entry_id" && value.format == MPV_FORMAT_INT64)
-                firstEntry_ = lastEntry_ = value.u.int64;
+                id = value.u.int64;
         }
     }
     mpv_free_node_contents(&result);
-    return 0;
+    return id;
 }
 
 int32_t MpvEngine::OpenOutcome()
@@ -563,17 +563,9 @@ int32_t MpvEngine::Queue(const QByteArray &path)
     // The output goes on in the format it has: the queued track joins the
     // one before sample for sample, converted when its format differs.
     mpv_set_property_string(core(), "gapless-audio", "yes");
-    const char *args[] = {"loadfile", path.constData(), "append", nullptr};
-    mpv_node result{};
-    if (const int rc = mpv_command_ret(core(), args, &result); rc < 0) return rc;
-    if (result.format == MPV_FORMAT_NODE_MAP) {
-        for (int i = 0; i < result.u.list->num; ++i) {
-            const mpv_node &value = result.u.list->values[i];
-            if (QByteArrayView(result.u.list->keys[i]) == "playlist_entry_id" && value.format == MPV_FORMAT_INT64)
-                queuedEntry_ = value.u.int64;
-        }
-    }
-    mpv_free_node_contents(&result);
+    const int64_t id = LoadFile(path, "append");
+    if (id < 0) return int32_t(id);
+    queuedEntry_ = id;
     if (queuedEntry_ == 0) {
         ClearQueue();
         return NotLoaded;

@@ -123,6 +123,9 @@ private:
     // the file or with one request of our own, and its tracks loaded.
     void ReadXspf();
     void LoadEntries(const QList<QByteArray> &entries);
+    // mpv's loadfile ("replace" or "append"): the id of the entry it made,
+    // 0 when it does not say, or mpv's error (negative).
+    int64_t LoadFile(const QByteArray &target, const char *how);
     void ListenForFrames();
     // False when mpv has that output on that window already.
     bool SetOutput(const QByteArray &output, qint64 window);
