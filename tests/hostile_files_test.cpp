@@ -138,6 +138,11 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
         std::printf("baseline peak memory %.1f MiB\n", double(baseline) / MiB);
     }
 
+    // A start that completes with tracks in the list prepares the engine
+    // soon after its first paint, sometimes before the error shows and
+    // sometimes after: the runs that complete have an empty list, as the
+    // baseline has, so that only the file's reading is measured.
+    static const QByteArray NothingToPrepare;
     const auto cannotRead = [](const QString &name, const QString &why) {
         return [=](const ProgramCopy &f) { return "velmot: Cannot read file \"" + f.path(name) + "\". " + why; };
     };
@@ -147,6 +152,7 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
              WriteLines(f.path("config.ini"), 1000000, [](qint64 i) {
                  return i == 0 ? QByteArray("[START]\r\nVOLUME=6\r\n") : "; " + QByteArray(96, 'x') + "\r\n";
              });
+             f.write("playlist.velmot", NothingToPrepare);
              return QStringLiteral("config.ini");
          },
          cannotRead("config.ini",
@@ -161,6 +167,7 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
              // The error that shows once the start is through, as above.
              QFile::remove(f.path("config.ini"));
              QDir().mkpath(f.path("config.ini"));
+             f.write("playlist.velmot", NothingToPrepare);
              return QStringLiteral("res/lang1.txt");
          },
          cannotRead("config.ini", "It is not a regular file"), false, 0, 0},
@@ -222,6 +229,7 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
         folder.write("playlist.velmot", userPlaylist);
         const QString hostile = c.make(folder);
         const qint64 size = QFileInfo(folder.path(hostile)).size();
+        const QByteArray playlist = folder.read("playlist.velmot");
         // The hostile file stays as it is; when the start could not complete, so does every other.
         QStringList kept = {hostile};
         if (c.status == 1) kept << QStringLiteral("config.ini") << QStringLiteral("playlist.velmot");
@@ -252,7 +260,7 @@ TEST(HostileFiles, AreRefusedOrReadWithinBoundedMemoryAndLoseNothing)
 
         for (auto file = before.cbegin(); file != before.cend(); ++file)
             EXPECT_EQ(Digest(folder.path(file.key())), file.value()) << file.key().toStdString() << " was changed";
-        if (hostile != "playlist.velmot") EXPECT_EQ(folder.read("playlist.velmot"), userPlaylist);
+        if (hostile != "playlist.velmot") EXPECT_EQ(folder.read("playlist.velmot"), playlist);
     }
 }
 
