@@ -22,6 +22,11 @@ DesktopPlayer::DesktopPlayer(const Locations &where, const Services &services) :
         const bool told = QGuiApplication::platformName() != QLatin1String("wayland");
         places.main = mainWindow && told ? mainWindow->pos() : QPoint(State.MainLeft, State.MainTop);
         places.playlist = QPoint(State.PlaylistLeft, State.PlaylistTop);
+        places.video = QRect(State.VideoLeft, State.VideoTop, State.VideoWidth, State.VideoHeight);
+        if (videoWindow) {
+            const QRect video = videoWindow->NormalPlace();
+            places.video = QRect(told ? video.topLeft() : places.video.topLeft(), video.size());
+        }
         if (playlistWindow) {
             if (told) places.playlist = playlistWindow->pos();
             places.playlistState = playlistWindow->StateName();

@@ -185,6 +185,8 @@ struct PlayerState {
 
     // --- Video window ---
     bool AutoShowVideo = true;           // show the video window when a media with a picture opens
+    // Its place (frame) and client size as saved; read at start, 0,0 640 x 480 when never saved.
+    int32_t VideoLeft = 0, VideoTop = 0, VideoWidth = 640, VideoHeight = 480;
     bool FullScreen = false;             // written only by the video window's full-screen switch; kept while hidden
     // The window's outer bounds (frame included) in screen pixels before full screen.
     int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;

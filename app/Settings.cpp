@@ -51,6 +51,17 @@ void ReadMainSettings(PlayerState &state)
     state.AutoShowVideo = ini.ReadBool(Options, "START_VIDEO_CANVAS", true);
     state.PlayType = AsciiUpper(ini.ReadString(Options, "PLAY_TYPE", PlayTypeCircle));
     state.ScrollNames = ini.ReadBool(Options, "FILE_NAME_RUN", true);
+
+    state.VideoLeft = ini.ReadInteger(Start, "LEFT_VIDEO_WINDOW", 0);
+    state.VideoTop = ini.ReadInteger(Start, "TOP_VIDEO_WINDOW", 0);
+    state.VideoWidth = ini.ReadInteger(Start, "WIDTH_VIDEO_WINDOW", 640);
+    state.VideoHeight = ini.ReadInteger(Start, "HEIGHT_VIDEO_WINDOW", 480);
+    // A size no screen could show, or none at all, is the first run's.
+    const auto usable = [](int32_t length) { return length >= MinVideoLength && length <= MaxVideoLength; };
+    if (!usable(state.VideoWidth) || !usable(state.VideoHeight)) {
+        state.VideoWidth = 640;
+        state.VideoHeight = 480;
+    }
 }
 
 void ReadPlaylistWindowSettings(PlayerState &state, QPoint mainWindowPos)
@@ -95,6 +106,10 @@ void WriteRemainingSettings(PlayerState &state, const WindowPlaces &places)
         {Start, "TOP_PLAYLIST_WINDOW", Number(places.playlist.y())},
         {Start, "VOLUME", Number(state.VolumeLevel)},
         {Start, "PLAYLIST_WINDOW_STATE", places.playlistState},
+        {Start, "LEFT_VIDEO_WINDOW", Number(places.video.x())},
+        {Start, "TOP_VIDEO_WINDOW", Number(places.video.y())},
+        {Start, "WIDTH_VIDEO_WINDOW", Number(places.video.width())},
+        {Start, "HEIGHT_VIDEO_WINDOW", Number(places.video.height())},
 
         {Options, "SKIN_MAIN_WINDOW", Number(state.SkinIndex)},
         {Options, "SKIN_MAIN_WINDOW_MAX", Number(state.SkinCount)},

@@ -5,12 +5,13 @@
 // of the file, so a close cut off anywhere leaves each step's keys all old or all new.
 #include <QByteArray>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 struct PlayerState;
 
-// Read as the main window is made: filter, visibility, counter, volume, main
-// window position and the OPTIONS section.
+// Read as the main window is made: filter, visibility, counter, volume, the
+// main and video windows' places and the OPTIONS section.
 void ReadMainSettings(PlayerState &state);
 
 // Read as the main window is made, once it stands in its place: the playlist
@@ -31,7 +32,13 @@ struct WindowPlaces {
     QPoint main;
     QPoint playlist;
     QByteArray playlistState;  // "WSNORMAL", "WSMINIMIZED" or "WSMAXIMIZED"
+    // The video window's place (its frame) and client size, out of full screen.
+    QRect video;
 };
+
+// The sides of a saved video window that are read back; others give 640 x 480.
+constexpr int32_t MinVideoLength = 64;
+constexpr int32_t MaxVideoLength = 16384;
 
 // At shutdown, after the playlist window's size: every remaining key.
 void WriteRemainingSettings(PlayerState &state, const WindowPlaces &places);

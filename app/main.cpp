@@ -1,6 +1,7 @@
 #include "app/Application.h"
 #include "app/DesktopPlayer.h"
 #include "platform/Clock.h"
+#include "platform/DisplayLoss.h"
 #include "platform/MessageBoxes.h"
 #include "platform/MpvEngine.h"
 #include "platform/MpvLibrary.h"
@@ -159,7 +160,10 @@ int main(int argc, char **argv)
     if (endRequested) player.CloseProgram();
 
     // Closed already during the start (in a scan): the loop would never end.
-    if (!player.Closed()) app.exec();
+    if (!player.Closed()) {
+        const DisplayLossSave saveWhenTheDisplayGoes([&player] { player.SaveNow(); });
+        app.exec();
+    }
     player.Shutdown();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -254,6 +255,102 @@ TEST_F(Program, AChangeIsKeptWhenTheProgramIsKilledSoonAfter)
     process.waitForFinished(5000);
     EXPECT_TRUE(folder.read("config.ini").contains("VOLUME=4")) << folder.read("config.ini").toStdString();
     EXPECT_TRUE(folder.read("playlist.velmot").contains("tone.wav"));
+}
+
+// When the display goes (the X server ends) while a film draws into it,
+// the program saves what it has and ends with status 1; no crash, nothing lost.
+TEST_F(Program, ALostDisplaySavesAndEnds)
+{
+    QProcess xserver;
+    xserver.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    ASSERT_TRUE(xserver.waitForStarted(5000)) << "Xvfb is needed";
+    QElapsedTimer up;
+    up.start();
+    QByteArray number;
+    while (!number.contains('\n') && up.elapsed() < 10000) {
+        xserver.waitForReadyRead(100);
+        number += xserver.readAllStandardOutput();
+    }
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb told no display number";
+
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n");
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
+    QProcess process;
+    folder.prepare(process);
+    QProcessEnvironment env = process.processEnvironment();
+    env.insert("DISPLAY", ":" + QString::fromLatin1(number.trimmed()));
+    process.setProcessEnvironment(env);
+    process.setArguments({folder.path("clip.avi")});
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(5000));
+    process.waitForFinished(4000);
+    ASSERT_EQ(process.state(), QProcess::Running) << process.readAllStandardError().toStdString();
+    // What the windows' first moves had saved goes: the settings seen after
+    // are the exit's. (The playlist is written again only when it changed.)
+    ASSERT_TRUE(QFile::remove(folder.path("config.ini")));
+
+    xserver.kill();
+    xserver.waitForFinished(5000);
+    ASSERT_TRUE(process.waitForFinished(10000)) << "still running 10 s after its display went";
+    output = process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("velmot: the connection to the display is gone; velmot saves and ends."))
+        << output.toStdString();
+    EXPECT_EQ(folder.read("playlist.velmot"), QFile::encodeName(folder.path("clip.avi")) + "\r\n");
+    EXPECT_TRUE(folder.read("config.ini").contains("START_VELMOT=1")) << folder.read("config.ini").toStdString();
+}
+
+// The video window comes back where it was and as large, and a place off
+// every screen comes back onto one.
+TEST_F(Program, TheVideoWindowComesBackWhereItWas)
+{
+    ASSERT_TRUE(WriteVideo(folder.path("clip.avi"), 20));
+    const auto xdotool = [](const QStringList &args) {
+        QProcess tool;
+        tool.start("xdotool", args);
+        tool.waitForFinished(5000);
+        return tool.readAllStandardOutput().trimmed();
+    };
+    // Plays the film, finds the video window, runs `change` on it and ends
+    // the program as a desktop does; gives the window's geometry as xdotool tells it.
+    const auto run = [&](const std::function<void(const QByteArray &window)> &change) {
+        QProcess process;
+        folder.prepare(process);
+        process.setArguments({folder.path("clip.avi")});
+        process.start();
+        if (!process.waitForStarted(5000)) return QByteArray("(did not start)");
+        process.waitForFinished(3000);
+        const QByteArray window = xdotool({"search", "--name", "^Video$"}).split('\n').value(0);
+        const QByteArray geometry = window.isEmpty() ? QByteArray("(no video window)")
+                                                     : xdotool({"getwindowgeometry", window}).split('\n').mid(1).join(' ');
+        if (!window.isEmpty()) change(window);
+        QThread::msleep(500);
+        ::kill(pid_t(process.processId()), SIGTERM);
+        process.waitForFinished(10000);
+        return geometry.simplified();
+    };
+
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n"
+                               "LEFT_VIDEO_WINDOW=300\nTOP_VIDEO_WINDOW=200\nWIDTH_VIDEO_WINDOW=400\nHEIGHT_VIDEO_WINDOW=300\n");
+    EXPECT_EQ(run([&](const QByteArray &window) {
+                  xdotool({"windowmove", window, "520", "260"});
+                  xdotool({"windowsize", window, "480", "360"});
+              }),
+              "Position: 300,200 (screen: 0) Geometry: 400x300");
+    const QByteArray config = folder.read("config.ini");
+    for (const char *key : {"LEFT_VIDEO_WINDOW=520", "TOP_VIDEO_WINDOW=260", "WIDTH_VIDEO_WINDOW=480", "HEIGHT_VIDEO_WINDOW=360"})
+        EXPECT_TRUE(config.contains(key)) << key << " in\n" << config.toStdString();
+    EXPECT_EQ(run([](const QByteArray &) {}), "Position: 520,260 (screen: 0) Geometry: 480x360");
+
+    // Saved on a screen that is gone: back on this one, wholly.
+    folder.write("config.ini", "[START]\nMAIN_WINDOW_VISIBLE=1\nPLAYLIST_VISIBLE=0\n"
+                               "LEFT_VIDEO_WINDOW=5000\nTOP_VIDEO_WINDOW=-3000\nWIDTH_VIDEO_WINDOW=400\nHEIGHT_VIDEO_WINDOW=300\n");
+    const QByteArray shown = run([](const QByteArray &) {});
+    const QRegularExpression onScreen(QStringLiteral("^Position: (\\d+),(\\d+) .*Geometry: 400x300$"));
+    const QRegularExpressionMatch match = onScreen.match(QString::fromUtf8(shown));
+    ASSERT_TRUE(match.hasMatch()) << shown.toStdString();
+    EXPECT_LT(match.captured(1).toInt(), 5000 - 400);
 }
 
 TEST_F(Program, AStartThatCannotCompleteEndsWithStatusOneAndWritesNothing)

@@ -4,6 +4,7 @@
 #include "app/Player.h"
 #include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
+#include "platform/ScreenPlaces.h"
 #include "platform/ScreenSaver.h"
 #include "platform/VideoPanel.h"
 
@@ -50,8 +51,9 @@ VideoWindow::VideoWindow(Player &player) : QWidget(nullptr, Qt::Window), player_
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(videoPanel);
-    move(0, 0);
-    resize(640, 480);
+    // Where it was last, or at 0,0 in 640 x 480 the first time.
+    resize(State.VideoWidth, State.VideoHeight);
+    move(VisiblePlace(QPoint(State.VideoLeft, State.VideoTop), QSize(State.VideoWidth, State.VideoHeight + 24)));
     // Lay the panel out now: the picture is fitted to it before the window is first shown.
     layout->activate();
     SetCaptions(State.Texts);
@@ -103,6 +105,18 @@ void VideoWindow::ToggleFullScreen(SaverSwitch saver)
         if (normalBounds_.isValid()) setGeometry(normalBounds_);
     }
     UpdateScreenSaverHold();
+}
+
+QRect VideoWindow::NormalPlace() const
+{
+    if (State.FullScreen && normalBounds_.isValid())
+        return {QPoint(State.SavedLeft, State.SavedTop), normalBounds_.size()};
+    if (isMaximized() || isFullScreen()) {
+        // The frame's offset from the client area is the same in both states.
+        const QRect normal = normalGeometry();
+        return {normal.topLeft() - (geometry().topLeft() - pos()), normal.size()};
+    }
+    return {pos(), size()};
 }
 
 void VideoWindow::UpdateScreenSaverHold()

@@ -31,6 +31,9 @@ public:
     void MenuAboutToShow();
     // The blank pointer over the window and its picture, or the normal one.
     void HidePointer(bool hidden);
+    // Where the window stands out of full screen: its frame's top-left and
+    // its client size, as the settings keep them.
+    QRect NormalPlace() const;
 
     QWidget *videoPanel;  // the surface the media engine draws into
     QMenu *contextMenu;
