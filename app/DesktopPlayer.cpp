@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/ToolkitLanguage.h"
 #include "playlist/PlaylistWindow.h"
 #include "video/VideoWindow.h"
 
@@ -99,6 +100,7 @@ DesktopPlayer::DesktopPlayer(const Locations &where, const Services &services) :
     VideoSurface = [this]() -> QWidget * { return videoWindow ? videoWindow->videoPanel : nullptr; };
     MessageCorner = [this] { return mainWindow ? mainWindow->pos() : QPoint(State.MainLeft, State.MainTop); };
     ApplyCaptions = [this] {
+        UseToolkitLanguage(State.LanguageLocale);
         if (videoWindow) videoWindow->SetCaptions(State.Texts);
         if (playlistWindow) playlistWindow->SetCaptions(State.Texts);
     };

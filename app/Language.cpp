@@ -1,6 +1,7 @@
 #include "app/Language.h"
 
 #include "platform/Errors.h"
+#include "platform/ToolkitLanguage.h"
 #include "app/Player.h"
 #include "app/StepChoice.h"
 
@@ -10,6 +11,14 @@
 QString LanguageFileName(const PlayerState &state, int index)
 {
     return state.AppDir + QStringLiteral("res/lang%1.txt").arg(index);
+}
+
+QString ReadLocaleName(const PlayerState &state, int index)
+{
+    // A file of one short line; any other is no locale.
+    QFile file(state.AppDir + QStringLiteral("res/lang%1.locale").arg(index));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return LocaleName(file.read(64));
 }
 
 void LoadLanguage(PlayerState &state)
@@ -45,6 +54,7 @@ void LoadLanguage(PlayerState &state)
     }
     // Nothing changes until the whole file was read.
     state.Texts = std::move(texts);
+    state.LanguageLocale = ReadLocaleName(state, state.LanguageIndex);
 }
 
 void ApplyLanguageCaptions(Player &player)

@@ -174,6 +174,7 @@ struct PlayerState {
     // --- Language ---
     InterfaceTexts Texts;                // the interface texts of the active language
     int32_t LanguageIndex = 1;           // active language, res/lang<N>.txt
+    QString LanguageLocale;              // its locale, from res/lang<N>.locale ("de"); empty when none is named
     int32_t LanguageCount = 2;           // highest language number
 
     // --- Playlist window settings ---

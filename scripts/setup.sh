@@ -9,7 +9,7 @@ VELMOT_PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libmpv-dev
   fonts-dejavu-core libgl1-mesa-dri
-  xdg-utils desktop-file-utils shared-mime-info qt6-wayland
+  xdg-utils desktop-file-utils shared-mime-info qt6-wayland qt6-translations-l10n
 )
 # ...and what the tests, the benchmarks and the package checks add (scripts/test).
 VELMOT_TEST_PACKAGES=(

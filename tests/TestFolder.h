@@ -12,7 +12,7 @@ public:
     TestFolder()
     {
         QDir().mkpath(path("res"));
-        for (const char *name : {"lang1.txt", "lang2.txt"})
+        for (const char *name : {"lang1.txt", "lang2.txt", "lang1.locale", "lang2.locale"})
             QFile::copy(QStringLiteral(VELMOT_SOURCE_DIR "/res/") + QLatin1String(name),
                         path(QStringLiteral("res/") + QLatin1String(name)));
         for (const char *name : {"pl1.bmp", "pl2.bmp", "pl3.bmp", "menu.bmp"})

@@ -2,7 +2,10 @@
 #include "app/Language.h"
 #include "PlayerFixture.h"
 
+#include "platform/ToolkitLanguage.h"
+
 #include <QAction>
+#include <QKeySequence>
 
 namespace {
 
@@ -205,6 +208,52 @@ TEST(Language, AFailedChangeKeepsTheOldTextsAndTheOldNumber)
     ASSERT_TRUE(again.start());
     EXPECT_EQ(again.state().Texts[16], "Wiedergabeliste");
     again.stop();
+}
+
+// Qt's own texts (dialogs, key names in menus) follow the interface's
+// language, and come back to English with it.
+TEST(Language, TheToolkitsTextsFollowTheLanguage)
+{
+    PlayerFixture f;
+    f.folder.write("config.ini", "[OPTIONS]\nLANGUAGE=1\nLANGUAGE_MAX=2\n");
+    ASSERT_TRUE(f.start());
+    const auto keyName = [&] { return f.videoWindow().pauseAction->shortcut().toString(QKeySequence::NativeText); };
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    EXPECT_EQ(f.state().LanguageLocale, "en");
+    EXPECT_EQ(keyName(), "Space");
+    SelectNextLanguage(*f.player);
+    EXPECT_EQ(f.state().LanguageLocale, "de");
+    EXPECT_EQ(keyName(), "Leertaste") << "needs Qt's German translation (qt6-translations-l10n)";
+    EXPECT_EQ(cancel(), "Abbrechen");
+    SelectNextLanguage(*f.player);
+    EXPECT_EQ(keyName(), "Space");
+    EXPECT_EQ(cancel(), "Cancel");
+    f.stop();
+}
+
+TEST(Language, ALocaleFileNamesALanguageCodeOrNothing)
+{
+    const struct {
+        QByteArray file;
+        QString locale;
+    } cases[] = {
+        {"de\n", "de"},       {"pt_BR\r\n", "pt_BR"}, {"  fr  ", "fr"}, {"", ""},
+        {"../../etc", ""},    {"de DE", ""},          {"DE", ""},       {"deutsch", ""},
+        {"de_DE.UTF-8", ""},  {QByteArray("d\0e"), ""},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(LocaleName(c.file), c.locale) << c.file.toStdString();
+        PlayerState s;
+        TestFolder folder;
+        folder.write("res/lang1.locale", c.file);
+        s.AppDir = folder.dir();
+        EXPECT_EQ(ReadLocaleName(s, 1), c.locale);
+    }
+    PlayerState s;
+    TestFolder empty;
+    QFile::remove(empty.path("res/lang1.locale"));
+    s.AppDir = empty.dir();
+    EXPECT_EQ(ReadLocaleName(s, 1), "") << "no file";
 }
 
 }  // namespace
