@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     DBusScreenSaver screenSaver;
     SystemClock clock;
     LogindPowerControl power;
-    DesktopUrlOpener urls;
+    DesktopUrlOpener urls(bus);
     DesktopPlayer player(where, Services{boxes, engines, dialogs, pointer, screenSaver, clock, power, urls});
     // The toolkit has taken its own options out of argv; the rest are paths, as bytes.
     for (int i = 1; i < argc; ++i) player.Arguments.append(QByteArray(argv[i]));

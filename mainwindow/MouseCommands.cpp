@@ -163,12 +163,13 @@ void MouseDown(Player &player, Qt::MouseButton button)
 
 void OpenUserGuide(Player &player)
 {
-    player.Urls.Open(QUrl::fromLocalFile(player.State.AppDir + QStringLiteral("res/README.md")));
+    player.Urls.Open(QUrl::fromLocalFile(player.State.AppDir + QStringLiteral("res/guide.html")));
 }
 
 void OpenSettingsFolder(Player &player)
 {
-    player.Urls.Open(QUrl::fromLocalFile(player.State.ConfigDir));
+    // The folder, with the settings file picked out in it.
+    player.Urls.ShowInFileManager(QUrl::fromLocalFile(player.State.ConfigDir + QStringLiteral("config.ini")));
 }
 
 void PreviousSkin(Player &player)

@@ -272,8 +272,8 @@ TEST_F(Commands, TheLinksOpenTheUserGuideAndTheSettingsFolder)
     Press(MainScreen::About, 350, 100);
     Press(MainScreen::About, 270, 100);
     Press(MainScreen::About, 321, 100);  // the right link's border
-    EXPECT_EQ(f.urls.Opened, (QList<QUrl>{QUrl::fromLocalFile(f.folder.path("res/README.md")),
-                                          QUrl::fromLocalFile(f.folder.dir())}));
+    EXPECT_EQ(f.urls.Opened, (QList<QUrl>{QUrl::fromLocalFile(f.folder.path("res/guide.html"))}));
+    EXPECT_EQ(f.urls.Shown, (QList<QUrl>{QUrl::fromLocalFile(f.folder.path("config.ini"))}));
 }
 
 // ---- Settings screen

@@ -5,6 +5,7 @@
 #include "PrivateBus.h"
 #include "platform/PowerControl.h"
 #include "platform/ScreenSaver.h"
+#include "platform/UrlOpener.h"
 
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
@@ -169,6 +170,48 @@ TEST_F(Desktop, TheSwitchOffRequestReachesLogindNotInteractive)
     // The service's thread ends before the service does.
     thread.quit();
     thread.wait();
+}
+
+// The desktop's file manager, as its service on the session bus answers.
+class FileManagerService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QStringList shown;
+public Q_SLOTS:
+    void ShowItems(const QStringList &uris, const QString &startupId)
+    {
+        shown << uris;
+        shown << "startup id: " + startupId;
+    }
+};
+
+// The settings folder opens in the file manager, the settings file picked
+// out; without a file manager on the bus, the folder goes to the opener.
+TEST(DesktopFileManager, ShowsTheItemOrHandsItsFolderToTheOpener)
+{
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    const QUrl item = QUrl::fromLocalFile(QStringLiteral("/home/someone/.config/velmot/config.ini"));
+    QList<QUrl> opened;
+    DesktopUrlOpener urls(bus.connect(QStringLiteral("player")), [&](const QUrl &url) { opened << url; });
+
+    urls.ShowInFileManager(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000)) << "no file manager: the opener";
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/someone/.config/velmot"))});
+
+    FileManagerService manager;
+    QDBusConnection connection = bus.connect(QStringLiteral("file manager"));
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.FileManager1")));
+    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &manager,
+                                          QDBusConnection::ExportAllSlots));
+    opened.clear();
+    urls.ShowInFileManager(item);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.shown.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(manager.shown, (QStringList{"file:///home/someone/.config/velmot/config.ini", "startup id: "}));
+    EXPECT_EQ(opened, QList<QUrl>()) << "the file manager answered: nothing else opens";
+    connection.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
 }
 
 TEST(DesktopWithoutLogind, ARefusedOrUnansweredRequestIsNoSuccess)
