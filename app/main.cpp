@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QDBusConnection>
 #include <QEvent>
+#include <QIcon>
 #include <QTimer>
 #include <clocale>
 #include <cstdio>
@@ -111,6 +112,9 @@ int main(int argc, char **argv)
     VelmotApplication app(argc, argv);
     // The media engine reads numbers the C way whatever the user's locale.
     std::setlocale(LC_NUMERIC, "C");
+    // Every window's icon: the desktop's (the installed one, in its theme),
+    // or the one beside the program.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("velmot"), QIcon(where.DataDir + "res/velmot.svg")));
 
     QtMessageBoxes boxes;
     MpvEngineFactory engines;

@@ -2,6 +2,7 @@
 // Asking the system to shut down and switch the machine off. Tests record
 // the request: a test never powers anything off.
 #include <QDBusConnection>
+#include <functional>
 #include <optional>
 
 class PowerControl {
@@ -30,8 +31,10 @@ public:
     bool PowerOff() override
     {
         ++Requests;
+        if (WhenAsked) WhenAsked();
         return Accepts;
     }
     int Requests = 0;
     bool Accepts = true;
+    std::function<void()> WhenAsked;  // sees what is on the disk at the request
 };

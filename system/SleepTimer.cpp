@@ -5,6 +5,7 @@
 #include "platform/PowerControl.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr int32_t SleepStepSeconds = 1800;
@@ -48,8 +49,13 @@ void SleepCountdown(Player &player)
     s.LastSecond = int16_t(second);
     s.SleepSeconds -= 1;
     if (s.SleepSeconds == 0) {
-        // The answer changes nothing: the player closes either way.
-        player.Power.PowerOff();
+        // Saved first: the shutdown that follows ends the player whenever it
+        // likes, and a long playlist must not race it.
+        player.SaveNow();
+        // The answer changes nothing: the player closes either way, but a
+        // refusal is told, or nobody would know why the machine stayed on.
+        if (!player.Power.PowerOff())
+            std::fprintf(stderr, "velmot: the system did not switch off: it refused or did not answer the request.\n");
         player.CloseProgram();
     }
 }

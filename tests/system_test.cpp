@@ -122,8 +122,14 @@ TEST_F(Sleep, TheLastSecondSwitchesOffAndClosesThePlayerSavingEverything)
     EXPECT_EQ(Titles(), TitlesWith(" 0.1")) << "the last title";
     EXPECT_EQ(f.power.Requests, 0);
     f.power.Accepts = false;  // refused or not, the player closes
+    QByteArray listAtRequest;
+    f.power.WhenAsked = [&] { listAtRequest = f.folder.read("playlist.velmot"); };
+    testing::internal::CaptureStderr();
     TickAfter(1);
+    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.power.Requests, 1);
+    EXPECT_EQ(listAtRequest, "/music/a.mp3\r\n") << "saved before the switch-off is asked for";
+    EXPECT_EQ(told, "velmot: the system did not switch off: it refused or did not answer the request.\n");
     EXPECT_TRUE(f.mainWindow().IsClosed());
     TickAfter(1);
     EXPECT_EQ(Titles(), TitlesWith(" 0.0")) << "a tick before the end counts no further";
