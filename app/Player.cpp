@@ -9,6 +9,7 @@
 #include "platform/MessageBoxes.h"
 #include "playlist/DefaultPlaylist.h"
 #include "playlist/TrackImport.h"
+#include "system/SleepTimer.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -194,6 +195,7 @@ void Player::Shutdown()
     }
     State.Ini.reset();
     ReleaseMedia(State);
+    LetTheMachineSleep(*this);
     Engines.ReleaseKept();
     DestroyWindows();
 }

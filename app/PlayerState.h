@@ -200,6 +200,7 @@ struct PlayerState {
 
     // --- Sleep timer ---
     bool SleepActive = false;
+    bool SleepHeld = false;              // the machine is held awake: a track plays
     int32_t SleepSeconds = 0;            // 0-10800 seconds left before power-off
     int16_t LastSecond = 0;              // second of the minute at the last countdown step
 

@@ -37,6 +37,7 @@ void FrameTick(Player &player, int framePeriods)
 void MediaTick(Player &player)
 {
     MonitorPlayback(player);
+    HoldSleepWhilePlaying(player);
     if (player.AfterMediaTick) player.AfterMediaTick();
 }
 

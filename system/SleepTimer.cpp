@@ -34,6 +34,22 @@ void CancelSleepTimer(Player &player)
     player.SetTitles(MainTitle, s.Texts[Text::PlaylistCaption], s.Texts[Text::VideoCaption]);
 }
 
+void HoldSleepWhilePlaying(Player &player)
+{
+    PlayerState &s = player.State;
+    const bool playing = s.PlayState == PlaybackState::Playing;
+    if (playing == s.SleepHeld) return;
+    s.SleepHeld = playing;
+    player.Power.HoldSleep(playing);
+}
+
+void LetTheMachineSleep(Player &player)
+{
+    if (!player.State.SleepHeld) return;
+    player.State.SleepHeld = false;
+    player.Power.HoldSleep(false);
+}
+
 void SleepCountdown(Player &player)
 {
     PlayerState &s = player.State;

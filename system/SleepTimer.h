@@ -11,3 +11,8 @@ void CancelSleepTimer(Player &player);
 // The frame tick's step before the frame is drawn: the titles show the time
 // left, and each change of the clock's second counts one second down.
 void SleepCountdown(Player &player);
+
+// A media-tick step: the machine is kept from sleeping while a track plays,
+// and may sleep again once it is paused or stopped or the player ends.
+void HoldSleepWhilePlaying(Player &player);
+void LetTheMachineSleep(Player &player);

@@ -11,6 +11,9 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QThread>
+#include <QDBusUnixFileDescriptor>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,16 +58,43 @@ public:
         return calls_;
     }
 
+    // Whether the last inhibitor handed out is still held: its descriptor
+    // open in the player. logind's end of it sees the close as a hang-up.
+    bool InhibitorHeld()
+    {
+        QMutexLocker lock(&mutex_);
+        if (inhibitorEnd_ < 0) return false;
+        pollfd end{inhibitorEnd_, POLLIN, 0};
+        return ::poll(&end, 1, 0) == 0;
+    }
+    ~LogindService() override
+    {
+        if (inhibitorEnd_ >= 0) ::close(inhibitorEnd_);
+    }
+
 public Q_SLOTS:
     void PowerOff(bool interactive)
     {
         QMutexLocker lock(&mutex_);
         calls_ << QStringLiteral("PowerOff %1").arg(interactive ? "true" : "false");
     }
+    QDBusUnixFileDescriptor Inhibit(const QString &what, const QString &who, const QString &why, const QString &mode)
+    {
+        QMutexLocker lock(&mutex_);
+        calls_ << QStringList{QStringLiteral("Inhibit"), what, who, why, mode}.join(' ');
+        int ends[2];
+        if (::pipe(ends) != 0) return {};
+        if (inhibitorEnd_ >= 0) ::close(inhibitorEnd_);
+        inhibitorEnd_ = ends[0];
+        QDBusUnixFileDescriptor handed(ends[1]);  // a copy goes to the caller
+        ::close(ends[1]);
+        return handed;
+    }
 
 private:
     QMutex mutex_;
     QStringList calls_;
+    int inhibitorEnd_ = -1;
 };
 
 class Desktop : public ::testing::Test {
@@ -212,6 +242,43 @@ TEST(DesktopFileManager, ShowsTheItemOrHandsItsFolderToTheOpener)
     EXPECT_EQ(manager.shown, (QStringList{"file:///home/someone/.config/velmot/config.ini", "startup id: "}));
     EXPECT_EQ(opened, QList<QUrl>()) << "the file manager answered: nothing else opens";
     connection.unregisterObject(QStringLiteral("/org/freedesktop/FileManager1"));
+}
+
+// The hold while music plays: a block inhibitor of sleep and idle, held by
+// its descriptor and let go by closing it.
+TEST_F(Desktop, SleepIsHeldOffThroughLogindUntilLetGo)
+{
+    LogindService logind;
+    logind.moveToThread(&thread);
+    QDBusConnection connection = bus.connect(QStringLiteral("logind"));
+    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                          QDBusConnection::ExportAllSlots));
+    {
+        LogindPowerControl power(bus.connect(QStringLiteral("player")));
+        power.HoldSleep(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logind.InhibitorHeld(); }, 5000));
+        EXPECT_EQ(logind.calls(), QStringList{"Inhibit sleep:idle velmot Playing music block"});
+        power.HoldSleep(true);
+        QTest::qWait(100);
+        EXPECT_EQ(logind.calls().size(), 1) << "one hold at a time";
+        power.HoldSleep(false);
+        EXPECT_FALSE(logind.InhibitorHeld()) << "let go at once";
+
+        // Let go before the answer came: the answer's hold is let go too.
+        power.HoldSleep(true);
+        power.HoldSleep(false);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logind.calls().size() == 2; }, 5000));
+        QTest::qWait(200);
+        EXPECT_FALSE(logind.InhibitorHeld());
+
+        power.HoldSleep(true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logind.InhibitorHeld(); }, 5000));
+    }
+    EXPECT_FALSE(logind.InhibitorHeld()) << "the control gone, the hold is gone";
+    connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
+    thread.quit();
+    thread.wait();
 }
 
 TEST(DesktopWithoutLogind, ARefusedOrUnansweredRequestIsNoSuccess)

@@ -142,6 +142,40 @@ TEST_F(Playback, AResumeRunsThePausedMediaWithoutReopening)
     EXPECT_EQ(s().PlayState, PlaybackState::Paused);
 }
 
+// A laptop does not suspend in the middle of an album, and sleeps again
+// once nothing plays.
+TEST(PlaybackAndSleep, TheMachineIsHeldAwakeOnlyWhileATrackPlays)
+{
+    PlayerFixture f;
+    f.startStill();
+    for (const char *name : {"a.mp3", "b.mp3"}) {
+        f.folder.write(name, "x");
+        AddTrack(*f.player, QFile::encodeName(f.folder.path(name)));
+    }
+    MediaTick(*f.player);
+    EXPECT_FALSE(f.power.SleepHeld) << "nothing plays";
+    PlayTrackFromStart(*f.player, 0);
+    FrameTick(*f.player);
+    MediaTick(*f.player);
+    EXPECT_TRUE(f.power.SleepHeld) << "playing";
+    PausePlayback(*f.player);
+    MediaTick(*f.player);
+    EXPECT_FALSE(f.power.SleepHeld) << "paused";
+    PlayCurrent(*f.player);
+    MediaTick(*f.player);
+    EXPECT_TRUE(f.power.SleepHeld) << "resumed";
+    StopPlayback(*f.player);
+    MediaTick(*f.player);
+    EXPECT_FALSE(f.power.SleepHeld) << "stopped";
+    PlayTrackFromStart(*f.player, 1);
+    FrameTick(*f.player);
+    MediaTick(*f.player);
+    EXPECT_TRUE(f.power.SleepHeld) << "playing again";
+    f.stop();
+    EXPECT_FALSE(f.power.SleepHeld) << "the player ended";
+    EXPECT_EQ(f.power.SleepHolds, (QList<bool>{true, false, true, false, true, false})) << "once per change";
+}
+
 TEST_F(Playback, EachFailedCreationStepShowsItsLine)
 {
     struct Case {
