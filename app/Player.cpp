@@ -7,9 +7,9 @@
 #include "platform/IniFile.h"
 #include "platform/MediaEngine.h"
 #include "platform/MessageBoxes.h"
+#include "platform/PowerControl.h"
 #include "playlist/DefaultPlaylist.h"
 #include "playlist/TrackImport.h"
-#include "system/SleepTimer.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -195,7 +195,9 @@ void Player::Shutdown()
     }
     State.Ini.reset();
     ReleaseMedia(State);
-    LetTheMachineSleep(*this);
+    // The machine may sleep again.
+    if (State.SleepHeld) Power.HoldSleep(false);
+    State.SleepHeld = false;
     Engines.ReleaseKept();
     DestroyWindows();
 }

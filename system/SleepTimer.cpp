@@ -43,13 +43,6 @@ void HoldSleepWhilePlaying(Player &player)
     player.Power.HoldSleep(playing);
 }
 
-void LetTheMachineSleep(Player &player)
-{
-    if (!player.State.SleepHeld) return;
-    player.State.SleepHeld = false;
-    player.Power.HoldSleep(false);
-}
-
 void SleepCountdown(Player &player)
 {
     PlayerState &s = player.State;

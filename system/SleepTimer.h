@@ -13,6 +13,5 @@ void CancelSleepTimer(Player &player);
 void SleepCountdown(Player &player);
 
 // A media-tick step: the machine is kept from sleeping while a track plays,
-// and may sleep again once it is paused or stopped or the player ends.
+// and may sleep again once it is paused or stopped (Shutdown lets go at the end).
 void HoldSleepWhilePlaying(Player &player);
-void LetTheMachineSleep(Player &player);
