@@ -125,6 +125,10 @@ TEST_F(Program, SigtermSavesTheSettingsAndThePlaylistExactly)
               "*.flac;*.ogg;*.oga;*.opus;*.m4a;*.aac;*.mka;*.webm;*.m4v;*.ts;*.3gp;*.ape;*.wv;*.m3u;*.m3u8;*.pls;*.xspf;\r\n"
               "VOLUME=4\r\n"
               "PLAYLIST_WINDOW_STATE=WSNORMAL\r\n"
+              "LEFT_VIDEO_WINDOW=0\r\n"
+              "TOP_VIDEO_WINDOW=0\r\n"
+              "WIDTH_VIDEO_WINDOW=640\r\n"
+              "HEIGHT_VIDEO_WINDOW=480\r\n"
               "[OPTIONS]\r\n"
               "PLAYLIST_WINDOW_COLOR=16711680\r\n"
               "PLAY_TYPE=RANDOM\r\n"
@@ -143,7 +147,7 @@ TEST_F(Program, AFirstRunCreatesBothFiles)
     const QByteArray config = folder.read("config.ini");
     EXPECT_TRUE(config.startsWith("[START]\nPLAYLIST_VISIBLE=0\nMAIN_WINDOW_VISIBLE=1\n"))
         << config.toStdString();
-    EXPECT_EQ(config.count('\n'), 23) << "two sections and 21 keys";
+    EXPECT_EQ(config.count('\n'), 27) << "two sections and 25 keys";
     EXPECT_EQ(folder.read("playlist.velmot"), QByteArray());
 }
 
