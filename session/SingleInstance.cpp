@@ -11,12 +11,26 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
 // The running player answers at once and opens the files afterwards; one
 // that has not answered by then is hung, and this start runs by itself.
-constexpr int HandOverTimeoutMs = 10000;
+constexpr int HandOverTimeoutMs = 3000;
+// The request says until when it may be carried out: a player that wakes up
+// later (it was stopped, or swapped out) drops it, as this start has run by
+// itself meanwhile. Earlier than the wait's end, so that an answer sent at
+// the deadline still arrives in time.
+constexpr int HandOverDeadlineMs = 2500;
+
+// Milliseconds of the system's monotonic clock, the same in every process.
+qint64 MonotonicMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 // A player that is ending frees its name once it has saved its files, and
 // one that has just taken it may not yet have its object in place: look
 // again this often, for no longer than this.
@@ -65,7 +79,7 @@ StartRole ClaimOrHandOver(QDBusConnection bus, const QString &busName, const QLi
         QDBusMessage call = QDBusMessage::createMethodCall(busName, QString::fromLatin1(InstanceService::ObjectPath),
                                                            QString::fromLatin1(InstanceService::Interface),
                                                            QStringLiteral("Open"));
-        call << QVariant::fromValue(arguments);
+        call << QVariant::fromValue(arguments) << MonotonicMs() + HandOverDeadlineMs;
         const QDBusMessage reply = bus.call(call, QDBus::Block, HandOverTimeoutMs);
         if (reply.type() == QDBusMessage::ReplyMessage) return StartRole::HandedOver;
         const QString error = reply.errorName();
@@ -80,8 +94,7 @@ StartRole ClaimOrHandOver(QDBusConnection bus, const QString &busName, const QLi
         // Gone between the claim and the call, or while the call waited for
         // a player that was ending: take its place.
         if (error != QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown") &&
-            error != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") &&
-            error != QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+            error != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
             return StartRole::Alone;
     }
     return StartRole::Alone;
@@ -103,7 +116,7 @@ bool InstanceService::Register()
     return registered_;
 }
 
-void InstanceService::Open(const QByteArrayList &arguments)
+void InstanceService::Open(const QByteArrayList &arguments, qint64 deadline)
 {
     // Only a start of the same user may give the player files.
     const auto uid = connection().interface()->serviceUid(message().service());
@@ -117,5 +130,18 @@ void InstanceService::Open(const QByteArrayList &arguments)
         sendErrorReply(QString::fromLatin1(EndingError), QStringLiteral("velmot is ending"));
         return;
     }
+    // Too late: the start has run by itself, and two players would play.
+    if (MonotonicMs() > deadline) {
+        sendErrorReply(QString::fromLatin1(TooLateError), QStringLiteral("the start no longer waits"));
+        return;
+    }
+    // Nobody waits for it any more.
+    if (!connection().interface()->isServiceRegistered(message().service())) {
+        setDelayedReply(true);
+        return;
+    }
+    // Answered before it is carried out: the start ends as soon as it can.
+    setDelayedReply(true);
+    connection().send(message().createReply());
     opener_.Open(arguments, true);
 }

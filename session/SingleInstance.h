@@ -29,7 +29,9 @@ enum class StartRole {
 
 // Takes the folder's name, or, when a player has it, hands that player the
 // arguments (made absolute by the caller). Two starts at once cannot both
-// win: the name is taken first, and the one refused hands over.
+// win: the name is taken first, and the one refused hands over. A player
+// that does not answer within 3 s is hung: this start then runs by itself,
+// and the request's deadline keeps that player from carrying it out later.
 StartRole ClaimOrHandOver(QDBusConnection bus, const QString &busName, const QList<QByteArray> &arguments);
 
 // The first player's end of the hand-over, at /org/velmot/Instance.
@@ -41,6 +43,8 @@ public:
     static constexpr const char *Interface = "org.velmot.Instance";
     // The answer of a player that is ending: its name is free in a moment.
     static constexpr const char *EndingError = "org.velmot.Instance.Error.Ending";
+    // The answer to a request that came after its deadline: not carried out.
+    static constexpr const char *TooLateError = "org.velmot.Instance.Error.TooLate";
 
     InstanceService(RemoteOpen &opener, QDBusConnection bus);
     ~InstanceService() override;
@@ -48,8 +52,10 @@ public:
 
 public Q_SLOTS:
     // A later start's arguments: opened as the command line opens them, and
-    // the main window raised. Answers at once; the files open from the event loop.
-    void Open(const QByteArrayList &arguments);
+    // the main window raised. Answers first; the files open from the event
+    // loop. `deadline` is the system's monotonic clock in milliseconds: a
+    // request read after it, or whose sender has gone, is dropped.
+    void Open(const QByteArrayList &arguments, qint64 deadline);
 
 private:
     RemoteOpen &opener_;

@@ -204,6 +204,31 @@ TEST_F(Session, ASecondStartHandsItsFilesToTheRunningPlayerAndEndsAtOnce)
         << "the second start's file replaced the list";
 }
 
+// A player that hangs (here stopped) keeps no later start waiting: that
+// start runs by itself after 3 s, and the hung player, once it goes on,
+// does not carry out the request it was too late for.
+TEST_F(Session, AHungPlayerNeitherHoldsASecondStartNorActsOnItLater)
+{
+    QProcess *first = start({"one.flac"});
+    ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+    ::kill(pid_t(first->processId()), SIGSTOP);
+
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *second = start({"two.ogg"});
+    const QString secondName = MprisName + ".instance" + QString::number(second->processId());
+    const bool secondPlays = WaitFor([&] { return running(second) && playing(secondName, "media/two.ogg"); }, 15000);
+    std::printf("the second start played by itself after %lld ms\n", clock.elapsed());
+    ::kill(pid_t(first->processId()), SIGCONT);
+    ASSERT_TRUE(secondPlays) << read("err1.txt").toStdString();
+
+    // Woken, the first goes on with its own track.
+    QThread::msleep(1500);
+    EXPECT_EQ(url(), fileUrl("media/one.flac")) << "the late request was dropped";
+    EXPECT_EQ(status(), "Playing");
+    EXPECT_TRUE(running(first));
+}
+
 TEST_F(Session, TwoStartsAtOnceLeaveOnePlayerWithTheFilesOfOne)
 {
     QProcess *a = start({"one.flac"});
