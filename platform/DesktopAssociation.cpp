@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 QString DataHome()
@@ -104,6 +106,11 @@ QString KnownMimeType(const QString &extension)
 
 QString DesktopExecLine(const QString &program)
 {
+    // Bare where no reserved character asks for quotes: some openers (xdg-open
+    // on Debian 12 outside a known desktop) cannot start a quoted program.
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool needsQuotes = std::any_of(program.begin(), program.end(), [](QChar c) { return reserved.contains(c); });
+    if (!needsQuotes) return QString(program).replace(QLatin1Char('%'), QStringLiteral("%%")) + QStringLiteral(" %F");
     // Quoted, with the characters the Desktop Entry standard reserves inside quotes
     // escaped, and "%" doubled, since field codes start with it.
     QString quoted = QStringLiteral("\"");
@@ -174,17 +181,22 @@ QString MakeDefaultOpener(const OpenerProgram &program, const QString &extension
     const QString entryName = DataHome() + QStringLiteral("/applications/") + program.DesktopId;
     QStringList types = DesktopEntryTypes(ReadIfThere(entryName));
     if (!types.contains(type)) types.append(type);
+    // Not in the menus (the program's own entry is there): it only opens
+    // files. Ignored by the desktop once the program is gone (TryExec).
     WriteWhole(entryName, QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Name=%1\n"
                                          "GenericName=Media player\n"
-                                         "Exec=%2\n"
-                                         "Icon=%3\n"
+                                         "TryExec=%2\n"
+                                         "Exec=%3\n"
+                                         "Icon=%4\n"
                                          "Terminal=false\n"
-                                         "MimeType=%4;\n"
+                                         "NoDisplay=true\n"
+                                         "MimeType=%5;\n"
                                          "Categories=AudioVideo;Audio;Video;Player;\n")
-                              .arg(EntryValue(program.Name), EntryValue(DesktopExecLine(program.Program)),
-                                   EntryValue(program.Icon), types.join(QLatin1Char(';')))
+                              .arg(EntryValue(program.Name), EntryValue(program.Program),
+                                   EntryValue(DesktopExecLine(program.Program)), EntryValue(program.Icon),
+                                   types.join(QLatin1Char(';')))
                               .toUtf8());
 
     // The desktop's cache of which entries open which types, where the tool

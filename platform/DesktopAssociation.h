@@ -13,8 +13,9 @@ bool IsSafeExtension(const QString &extension);
 // sound or video type first where several match, or empty when it knows none.
 QString KnownMimeType(const QString &extension);
 
-// The Exec= value that starts `program` with the files opened, quoted and
-// escaped as the freedesktop Desktop Entry standard asks.
+// The Exec= value that starts `program` with the files opened: quoted and
+// escaped as the freedesktop Desktop Entry standard asks where the path has
+// a reserved character, bare otherwise.
 QString DesktopExecLine(const QString &program);
 
 // In the bytes of a mimeapps.list: `type`'s default application becomes
@@ -27,10 +28,10 @@ QByteArray WithDefaultApplication(const QByteArray &mimeappsList, const QByteArr
 QStringList DesktopEntryTypes(const QByteArray &entry);
 
 struct OpenerProgram {
-    QString DesktopId;  // "velmot.desktop"
+    QString DesktopId;  // "velmot-opener.desktop": not the program's own entry's id, which it would shadow
     QString Name;
     QString Program;    // absolute path of the program to start
-    QString Icon;       // absolute path of its icon
+    QString Icon;       // the icon theme's name for it, or the absolute path of its icon
 };
 
 // Makes `program` the opener of `extension` (checked with IsSafeExtension),

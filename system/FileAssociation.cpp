@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 bool HasExtensions(const PlayerState &s)
@@ -42,11 +43,16 @@ void AssociateExtension(Player &player)
                              s.Texts[Text::AssociateQuestionEnd];
     if (!player.Boxes.Confirm(question, player.MessageCorner())) return;
 
+    // An entry of its own, beside the installed program's velmot.desktop
+    // rather than in its place: a user-level velmot.desktop would hide the
+    // installed one, and with it every type it lists but this one.
     OpenerProgram velmot;
-    velmot.DesktopId = QStringLiteral("velmot.desktop");
+    velmot.DesktopId = QStringLiteral("velmot-opener.desktop");
     velmot.Name = QStringLiteral("velmot");
     velmot.Program = QCoreApplication::applicationFilePath();
-    velmot.Icon = s.AppDir + QStringLiteral("res/velmot.svg");
+    // Installed, its data lies apart from the program, and its icon is in the desktop's theme.
+    const bool installed = QFileInfo(velmot.Program).absolutePath() + QLatin1Char('/') != s.AppDir;
+    velmot.Icon = installed ? QStringLiteral("velmot") : s.AppDir + QStringLiteral("res/velmot.svg");
     MakeDefaultOpener(velmot, extension);
 
     player.Boxes.ShowMessage(extension + QLatin1Char(' ') + s.Texts[Text::AssociateDone], player.MessageCorner());

@@ -232,17 +232,20 @@ TEST_F(Association, AKnownTypeGetsVelmotAsItsOpenerAndTheDesktopSaysSo)
     EXPECT_EQ(f.boxes.Questions, QStringList{t[Text::AssociateQuestion] + ".mkv " + t[Text::AssociateQuestionEnd]});
     EXPECT_EQ(f.boxes.Messages, QStringList{".mkv " + t[Text::AssociateDone]});
 
-    const QByteArray entry = Read(DataFile("applications/velmot.desktop"));
+    const QByteArray entry = Read(DataFile("applications/velmot-opener.desktop"));
     EXPECT_TRUE(entry.contains("\nMimeType=video/x-matroska;\n")) << entry.constData();
-    EXPECT_TRUE(entry.contains("\nExec=\"" + QFile::encodeName(QCoreApplication::applicationFilePath()) + "\" %F\n"));
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    EXPECT_TRUE(entry.contains("\nExec=" + program + " %F\n")) << "a plain path goes bare";
+    EXPECT_TRUE(entry.contains("\nTryExec=" + program + "\n")) << "ignored once the program is gone";
+    EXPECT_TRUE(entry.contains("\nNoDisplay=true\n")) << "the menu has the program's own entry";
     EXPECT_TRUE(entry.contains("\nCategories=AudioVideo;Audio;Video;Player;\n"));
-    EXPECT_TRUE(entry.contains("\nIcon=" + QFile::encodeName(f.folder.path("res/velmot.svg")) + "\n"));
-    EXPECT_EQ(Read(ConfigFile("mimeapps.list")), "[Default Applications]\nvideo/x-matroska=velmot.desktop;\n");
-    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "video/x-matroska"}), "velmot.desktop");
+    EXPECT_TRUE(entry.contains("\nIcon=velmot\n")) << "its data apart from it: installed, its icon in the theme";
+    EXPECT_EQ(Read(ConfigFile("mimeapps.list")), "[Default Applications]\nvideo/x-matroska=velmot-opener.desktop;\n");
+    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "video/x-matroska"}), "velmot-opener.desktop");
     const QString gio = Ask("gio", {"mime", "video/x-matroska"});
-    EXPECT_TRUE(gio.contains("Default application for “video/x-matroska”: velmot.desktop")) << gio.toStdString();
-    EXPECT_TRUE(gio.contains("Registered applications:\n\tvelmot.desktop")) << gio.toStdString();
-    EXPECT_EQ(Ask("desktop-file-validate", {DataFile("applications/velmot.desktop")}), "")
+    EXPECT_TRUE(gio.contains("Default application for “video/x-matroska”: velmot-opener.desktop")) << gio.toStdString();
+    EXPECT_TRUE(gio.contains("Registered applications:\n\tvelmot-opener.desktop")) << gio.toStdString();
+    EXPECT_EQ(Ask("desktop-file-validate", {DataFile("applications/velmot-opener.desktop")}), "")
         << "a valid desktop entry";
 }
 
@@ -267,13 +270,13 @@ TEST_F(Association, WhatElseTheDesktopHasStays)
               "audio/mpeg=other.desktop;\n"
               "\n"
               "[Default Applications]\n"
-              "video/x-matroska=velmot.desktop;\n"
+              "video/x-matroska=velmot-opener.desktop;\n"
               "text/plain=editor.desktop;\n"
-              "audio/mpeg=velmot.desktop;\n"
+              "audio/mpeg=velmot-opener.desktop;\n"
               "image/png=viewer.desktop;\n");
-    const QByteArray entry = Read(DataFile("applications/velmot.desktop"));
+    const QByteArray entry = Read(DataFile("applications/velmot-opener.desktop"));
     EXPECT_TRUE(entry.contains("\nMimeType=video/x-matroska;audio/mpeg;\n")) << entry.constData();
-    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "audio/mpeg"}), "velmot.desktop");
+    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "audio/mpeg"}), "velmot-opener.desktop");
 }
 
 TEST_F(Association, AnUnknownExtensionGetsATypeOfItsOwn)
@@ -286,7 +289,29 @@ TEST_F(Association, AnUnknownExtensionGetsATypeOfItsOwn)
     EXPECT_TRUE(package.contains("<glob pattern=\"*.velmot\"/>"));
     EXPECT_TRUE(Read(DataFile("mime/globs2")).contains("application/x-velmot-velmot:*.velmot"))
         << "the MIME database was brought up to date";
-    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "application/x-velmot-velmot"}), "velmot.desktop");
+    EXPECT_EQ(Ask("xdg-mime", {"query", "default", "application/x-velmot-velmot"}), "velmot-opener.desktop");
+}
+
+// The installed program's own entry, with every type it opens, is not
+// hidden by the one the association writes, and stays the menu's.
+TEST_F(Association, TheInstalledEntryKeepsItsTypes)
+{
+    const QByteArray savedDirs = qgetenv("XDG_DATA_DIRS");
+    // The system's folder after it, for the MIME database.
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(home.path() + "/system") + ":/usr/share");
+    Write(home.path() + "/system/applications/velmot.desktop",
+          "[Desktop Entry]\nType=Application\nName=velmot\nExec=" + QFile::encodeName(QCoreApplication::applicationFilePath()) + " %F\n"
+          "MimeType=audio/mpeg;video/x-matroska;audio/flac;\n");
+    Ask("update-desktop-database", {home.path() + "/system/applications"});  // as the package's trigger does
+    Choose(".mkv");
+    AssociateExtension(*f.player);
+    const QString flac = Ask("gio", {"mime", "audio/flac"});
+    const QString mkv = Ask("gio", {"mime", "video/x-matroska"});
+    qputenv("XDG_DATA_DIRS", savedDirs);
+    EXPECT_TRUE(flac.contains("\tvelmot.desktop")) << "a type only the installed entry lists:\n" << flac.toStdString() << "\n" << mkv.toStdString();
+    EXPECT_TRUE(mkv.contains("Default application for “video/x-matroska”: velmot-opener.desktop")) << mkv.toStdString();
+    EXPECT_TRUE(mkv.contains("\tvelmot.desktop")) << mkv.toStdString();
+    EXPECT_EQ(Read(DataFile("applications/velmot.desktop")), "<missing>");
 }
 
 TEST_F(Association, CancellingWritesNothing)
@@ -328,7 +353,7 @@ TEST_F(Association, AFileThatCannotBeWrittenEndsTheCommandNamingIt)
         EXPECT_TRUE(e.text().contains(ConfigFile("mimeapps.list"))) << e.text().toStdString();
     }
     EXPECT_TRUE(f.boxes.Messages.isEmpty()) << "no completion";
-    EXPECT_TRUE(Read(DataFile("applications/velmot.desktop")).contains("video/x-matroska"))
+    EXPECT_TRUE(Read(DataFile("applications/velmot-opener.desktop")).contains("video/x-matroska"))
         << "what was written before stays";
 }
 
@@ -338,11 +363,15 @@ TEST(DesktopEntry, AnyProgramPathStillStartsTheProgram)
         QString program, exec;
     };
     const Case cases[] = {
-        {"/usr/bin/velmot", R"("/usr/bin/velmot" %F)"},
+        {"/usr/bin/velmot", R"(/usr/bin/velmot %F)"},
+        {"/opt/velmot-1.0/bin/velmot", R"(/opt/velmot-1.0/bin/velmot %F)"},
+        {"/opt/100%/velmot", R"(/opt/100%%/velmot %F)"},
+        {"/opt/it's/velmot", R"("/opt/it's/velmot" %F)"},
+        {"/opt/a;b/velmot", R"("/opt/a;b/velmot" %F)"},
         {"/opt/my player/velmot", R"("/opt/my player/velmot" %F)"},
         {R"(/opt/"q"/velmot)", R"("/opt/\"q\"/velmot" %F)"},
         {"/opt/$HOME/`x`/velmot", R"("/opt/\$HOME/\`x\`/velmot" %F)"},
-        {"/opt/100%/velmot", R"("/opt/100%%/velmot" %F)"},
+        {"/opt/100% sure/velmot", R"("/opt/100%% sure/velmot" %F)"},
         {R"(/opt/back\slash/velmot)", R"("/opt/back\\slash/velmot" %F)"},
     };
     for (const Case &c : cases) EXPECT_EQ(DesktopExecLine(c.program), c.exec) << c.program.toStdString();
