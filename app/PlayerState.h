@@ -2,6 +2,8 @@
 // The one record through which the three windows, the two timers and every
 // command cooperate. Handlers read and write the fields directly; nothing
 // keeps a second copy of a field.
+#include "platform/TrackTags.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QImage>
@@ -125,6 +127,7 @@ struct PlayerState {
     qsizetype QueuedListSize = 0;
     int32_t QueuedAfter = -1;            // the PlayingIndex it follows
     QString StreamTitle;                 // what the playing stream says it plays (a station's song), else empty
+    TrackTags Tags;                      // what the playing media's tags say of it
     uint8_t ArtIndex = 0;                // which of the skin's four pictures is shown, 0-3
 
     // --- The playlist, its cursor and play order ---

@@ -2,6 +2,7 @@
 // The media engine the player drives: one open media at a time, built in
 // steps. Every operation answers with a result code, 0 for success and
 // anything else for failure, so that the player can tell each step apart.
+#include "platform/TrackTags.h"
 #include <QByteArray>
 #include <QRect>
 #include <QString>
@@ -47,6 +48,8 @@ public:
     virtual bool Ended() { return Duration() > 0 && Position() >= Duration(); }
     // What a stream says it plays now (a station's song title); empty when it says nothing.
     virtual QString StreamTitle() { return {}; }
+    // What the media's own tags say of it; empty fields where they say nothing.
+    virtual TrackTags Tags() { return {}; }
 
     // The track to play after this one without a gap: the engine holds it
     // and moves on to it by itself at the end. Replaces what was queued;

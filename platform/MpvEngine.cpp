@@ -41,13 +41,31 @@ constexpr int32_t EmptyFile = 5;
 
 // Tags of observed properties and of the answers to our own questions.
 enum Observed : uint64_t {
-    DurationProp = 1, TimePosProp, EofProp, PauseProp, TitleProp,
+    DurationProp = 1, TimePosProp, EofProp, PauseProp, TitleProp, TagsProp,
     // Answers asked for once an entry has loaded; the entry's id goes above
     // the low byte, so that an answer about an entry before is known as such.
     TracksReply, DurationReply, SeekableReply, SizeReply,
 };
 constexpr uint32_t AllAnswers = 1u << TracksReply | 1u << DurationReply | 1u << SeekableReply | 1u << SizeReply;
-constexpr uint64_t ObservedTags[] = {DurationProp, TimePosProp, EofProp, PauseProp, TitleProp};
+constexpr uint64_t ObservedTags[] = {DurationProp, TimePosProp, EofProp, PauseProp, TitleProp, TagsProp};
+
+// The tags of mpv's "metadata" map; its keys are spelt as the file spells them.
+TrackTags ReadTags(const mpv_node &metadata)
+{
+    TrackTags tags;
+    if (metadata.format != MPV_FORMAT_NODE_MAP) return tags;
+    for (int i = 0; i < metadata.u.list->num; ++i) {
+        const mpv_node &value = metadata.u.list->values[i];
+        if (value.format != MPV_FORMAT_STRING) continue;
+        const QByteArray key = QByteArray(metadata.u.list->keys[i]).toLower();
+        const QString text = QString::fromUtf8(value.u.string).trimmed();
+        if (key == "title") tags.Title = text;
+        else if (key == "artist") tags.Artist = text;
+        else if (key == "album") tags.Album = text;
+        else if (key == "track" || key == "tracknumber") tags.TrackNumber = std::max(0, text.section('/', 0, 0).toInt());
+    }
+    return tags;
+}
 
 // After mpv has sent the last of a media out, the audio output still plays
 // what it holds, and mpv pauses at the end (keep-open) once it has played it.
@@ -156,6 +174,7 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
     mpv_observe_property(core(), EofProp, "eof-reached", MPV_FORMAT_FLAG);
     mpv_observe_property(core(), PauseProp, "pause", MPV_FORMAT_FLAG);
     mpv_observe_property(core(), TitleProp, "metadata/by-key/icy-title", MPV_FORMAT_STRING);
+    mpv_observe_property(core(), TagsProp, "metadata", MPV_FORMAT_NODE);
     // mpv calls back from its own threads: only flags and a queued call happen
     // there. While a tick of the player is planned, it takes the events: a
     // playing file reports its position some fifteen times a second, and
@@ -222,6 +241,7 @@ void MpvEngine::StartEntry(int64_t id)
     hasAudio_ = hasPicture_ = false;
     seekable_ = sizeKnown_ = true;
     title_.clear();
+    tags_ = {};
 }
 
 void MpvEngine::Ask(uint64_t what, const char *property, int format)
@@ -272,6 +292,9 @@ void MpvEngine::Handle(const mpv_event &event)
         case TitleProp:
             title_ = has && p->format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char **>(p->data)).trimmed()
                                                            : QString();
+            break;
+        case TagsProp:
+            tags_ = has && p->format == MPV_FORMAT_NODE ? ReadTags(*static_cast<mpv_node *>(p->data)) : TrackTags();
             break;
         }
         break;
@@ -611,6 +634,12 @@ QString MpvEngine::StreamTitle()
 {
     if (eventsQueued_) DrainEvents();
     return title_;
+}
+
+TrackTags MpvEngine::Tags()
+{
+    if (eventsQueued_) DrainEvents();
+    return tags_;
 }
 
 void MpvEngine::ReadTracks(const mpv_node &tracks)

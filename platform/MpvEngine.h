@@ -82,6 +82,7 @@ public:
     int32_t QueuedOutcome() override;
     bool Ended() override;
     QString StreamTitle() override;
+    TrackTags Tags() override;
     int32_t Run() override { return SetFlag("pause", false); }
     int32_t Pause() override { return SetFlag("pause", true); }
     int32_t Stop() override;
@@ -177,6 +178,7 @@ private:
     bool seekable_ = true;
     bool sizeKnown_ = true;     // the media's size in bytes is known (a live stream has none)
     QString title_;             // the stream's own title (ICY)
+    TrackTags tags_;            // the media's tags
     QByteArray path_;           // what BeginOpen was given
     bool expanded_ = false;     // our entries are those of a list
     bool xspfTried_ = false;

@@ -83,6 +83,7 @@ void TakeQueuedTrack(Player &player)
     s.Position = s.Duration = s.PositionDays = s.DurationDays = 0;
     s.Progress = 0;
     s.StreamTitle.clear();
+    s.Tags = {};
     if (outcome != 0) {
         // As a failed open: told, and the frame tick goes on with the next.
         s.PlayState = PlaybackState::Stopped;

@@ -22,6 +22,7 @@ void MonitorPlayback(Player &player)
     if (s.LastResult != 0 || !s.MediaPosition) return;
 
     s.StreamTitle = s.MediaPosition->StreamTitle();
+    s.Tags = s.MediaPosition->Tags();
     // A live stream has no length: its time counts up, and its bar stays dark.
     s.Live = s.MediaPosition->IsLive();
     s.Duration = s.MediaPosition->Duration();

@@ -41,6 +41,7 @@ void ReleaseMedia(PlayerState &state)
     state.OpenPending = false;
     state.Live = false;
     state.StreamTitle.clear();
+    state.Tags = {};
     ForgetQueuedTrack(state);
     state.Graph.reset();
 }

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QTimer>
 #include <cmath>
 #include <unistd.h>
@@ -111,7 +114,15 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
     metadata.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(service_->TrackId()));
     if (v.File.isEmpty()) return metadata;
     metadata.insert(QStringLiteral("xesam:url"), UrlOfTrack(v.File));
-    metadata.insert(QStringLiteral("xesam:title"), v.Title.isEmpty() ? ShownText(DisplayNameView(v.File)) : v.Title);
+    // A station's song, else the file's own title, else its name.
+    QString title = v.Title.isEmpty() ? v.Tags.Title : v.Title;
+    if (title.isEmpty()) title = ShownText(DisplayNameView(v.File));
+    metadata.insert(QStringLiteral("xesam:title"), title);
+    if (!v.Tags.Artist.isEmpty()) metadata.insert(QStringLiteral("xesam:artist"), QStringList{v.Tags.Artist});
+    if (!v.Tags.Album.isEmpty()) metadata.insert(QStringLiteral("xesam:album"), v.Tags.Album);
+    if (v.Tags.TrackNumber > 0) metadata.insert(QStringLiteral("xesam:trackNumber"), v.Tags.TrackNumber);
+    const QString cover = service_->CoverUrl(v.File);
+    if (!cover.isEmpty()) metadata.insert(QStringLiteral("mpris:artUrl"), cover);
     if (v.Duration > 0) metadata.insert(QStringLiteral("mpris:length"), Microseconds(v.Duration));
     return metadata;
 }
@@ -307,9 +318,35 @@ QVariantMap MprisService::ChangedProperties(const MprisView &now) const
     tell(now.CanGoNext != told_.CanGoNext, "CanGoNext", now.CanGoNext);
     tell(now.CanGoPrevious != told_.CanGoPrevious, "CanGoPrevious", now.CanGoPrevious);
     tell(now.CanSeek != told_.CanSeek, "CanSeek", now.CanSeek);
-    tell(now.File != told_.File || now.Index != told_.Index || now.Duration != told_.Duration, "Metadata",
-         playerAdaptor_->Metadata());
+    tell(now.File != told_.File || now.Index != told_.Index || now.Duration != told_.Duration ||
+             now.Title != told_.Title || now.Tags != told_.Tags,
+         "Metadata", playerAdaptor_->Metadata());
     return changed;
+}
+
+QString MprisService::CoverUrl(const QByteArray &track) const
+{
+    if (track == coverTrack_) return coverUrl_;
+    coverTrack_ = track;
+    coverUrl_.clear();
+    if (track.isEmpty() || IsStreamUrl(track)) return coverUrl_;
+    const QDir folder = QFileInfo(QFile::decodeName(track)).dir();
+    static const QStringList names = {
+        QStringLiteral("cover.jpg"),  QStringLiteral("cover.png"),  QStringLiteral("folder.jpg"),
+        QStringLiteral("folder.png"), QStringLiteral("front.jpg"),  QStringLiteral("front.png"),
+        QStringLiteral("albumart.jpg"), QStringLiteral("albumart.png"),
+    };
+    const QStringList found = folder.entryList(names, QDir::Files | QDir::Readable);
+    // In the order of the names above, whatever the case of the file's.
+    for (const QString &name : names) {
+        for (const QString &file : found) {
+            if (file.compare(name, Qt::CaseInsensitive) == 0) {
+                coverUrl_ = QUrl::fromLocalFile(folder.absoluteFilePath(file)).toString(QUrl::FullyEncoded);
+                return coverUrl_;
+            }
+        }
+    }
+    return coverUrl_;
 }
 
 void MprisService::NoticeChanges()

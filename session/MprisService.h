@@ -130,6 +130,10 @@ public:
     QDBusObjectPath TrackId() const;
     // The track's position, seconds.
     double LivePosition() const;
+    // The picture of a local track's album: a cover file in its folder
+    // (cover, folder, front or albumart, .jpg or .png, any case), as a
+    // file: URL; empty for none and for streams. Looked up once per track.
+    QString CoverUrl(const QByteArray &track) const;
     void TellSeeked();
     // The caller is the user that runs the player.
     bool CallerIsOwner();
@@ -145,4 +149,6 @@ private:
     quint64 trackSerial_ = 0;   // counts the tracks made current; their ids
     double toldPosition_ = 0;   // seconds, at the last notice
     QElapsedTimer sinceNotice_;
+    mutable QByteArray coverTrack_;  // the track CoverUrl last looked at
+    mutable QString coverUrl_;       // and what it found
 };

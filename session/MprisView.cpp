@@ -26,6 +26,7 @@ MprisView ViewOf(const PlayerState &s)
     v.Loops = s.PlayType == PlayTypeRandom || s.PlayType == PlayTypeCircle;
     v.File = s.CurrentFile;
     if (s.PlayState != PlaybackState::Stopped) v.Title = s.StreamTitle;
+    v.Tags = s.Tags;
     v.Index = s.CurrentIndex;
     return v;
 }

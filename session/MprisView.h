@@ -22,6 +22,7 @@ struct MprisView {
     bool Loops = false;          // the play type goes on past the last track
     QByteArray File;             // the current track's path or address; empty for none
     QString Title;               // what a playing stream says it plays; empty for none
+    TrackTags Tags;              // what the media's tags say of it
     int32_t Index = 0;           // its place in the list
     double Duration = 0;         // seconds, 0 unknown
 

@@ -11,6 +11,7 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -166,6 +167,37 @@ TEST_F(Session, PlayerctlDrivesTheProgramAndWhatItChangesIsSaved)
     const QByteArray config = read("config1/velmot/config.ini");
     EXPECT_TRUE(config.contains("VOLUME=4")) << config.toStdString();
     EXPECT_TRUE(config.contains("PLAY_TYPE=RANDOM")) << config.toStdString();
+}
+
+// The desktop sees what the file's tags say and the album's picture beside
+// it; an untagged file beside no picture shows its name and nothing else.
+TEST_F(Session, TheDesktopSeesTheTagsAndTheCover)
+{
+    QDir().mkpath(path("media/album"));
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "anullsrc=channel_layout=mono:sample_rate=8000",
+                            "-t", "30", "-metadata", "title=Blue Moon", "-metadata", "artist=The Testers", "-metadata",
+                            "album=Signals", "-metadata", "track=3/12", path("media/album/tagged.ogg")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    QImage(8, 8, QImage::Format_RGB32).save(path("media/album/Folder.PNG"), "PNG");
+
+    QProcess *player = start({"album/tagged.ogg", "one.flac"});
+    ASSERT_TRUE(playing(MprisName, "media/album/tagged.ogg")) << read("err0.txt").toStdString();
+    EXPECT_TRUE(WaitFor([&] { return metadata().value("xesam:title").toString() == "Blue Moon"; }))
+        << metadata().value("xesam:title").toString().toStdString();
+    const QVariantMap tagged = metadata();
+    EXPECT_EQ(tagged.value("xesam:artist").toStringList(), QStringList{"The Testers"});
+    EXPECT_EQ(tagged.value("xesam:album").toString(), "Signals");
+    EXPECT_EQ(tagged.value("xesam:trackNumber").toInt(), 3);
+    EXPECT_EQ(tagged.value("mpris:artUrl").toString(), "file://" + path("media/album/Folder.PNG"));
+
+    playerctl({"next"});
+    ASSERT_TRUE(playing(MprisName, "media/one.flac"));
+    const QVariantMap plain = metadata();
+    EXPECT_EQ(plain.value("xesam:title").toString(), "one.flac");
+    for (const char *key : {"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"})
+        EXPECT_FALSE(plain.contains(key)) << key;
+    EXPECT_EQ(end(player), 0);
 }
 
 TEST_F(Session, ASecondStartHandsItsFilesToTheRunningPlayerAndEndsAtOnce)
