@@ -18,10 +18,15 @@ for size in 16x16 32x32 48x48 256x256 scalable; do
   ls "$share/icons/hicolor/$size/apps/velmot."* >/dev/null || fail "no $size icon"
 done
 grep -q '^MimeType=.*audio/mpeg;' "$share/applications/velmot.desktop" || fail "the entry opens no MP3"
+grep -q '^MimeType=.*application/x-velmot-playlist;' "$share/applications/velmot.desktop" || fail "the entry opens no playlist"
+# velmot's playlist type, as shared-mime-info reads it.
+update-mime-database "$share/mime" && grep -q '^application/x-velmot-playlist:\*\.velmot$' "$share/mime/globs" ||
+  fail "no MIME type for .velmot"
+[ -f "$share/doc/velmot/copyright" ] && [ -f "$share/doc/velmot/changelog.gz" ] || fail "no copyright or changelog"
 
 # The manual names every option --help names.
 for option in $("$work/prefix/bin/velmot" --help | grep -oE '^  --[a-z-]+'); do
-  grep -q -- "^\.B \\\\-\\\\-${option#--}\$" "$share/man/man1/velmot.1" || fail "the manual lacks $option"
+  zcat "$share/man/man1/velmot.1.gz" | grep -q -- "^\.B \\\\-\\\\-${option#--}\$" || fail "the manual lacks $option"
 done
 
 # Started as the entry's Exec line says, on a silent track of its own.

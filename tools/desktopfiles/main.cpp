@@ -48,8 +48,9 @@ int main(int argc, char **argv)
     const QString out = QFile::decodeName(argv[2]) + QLatin1Char('/');
     QDir().mkpath(out);
 
-    const QStringList types = DefaultMimeTypes();
-    if (types.isEmpty()) {
+    // And its own playlists, whose type the package brings (dist/velmot-mime.xml).
+    const QStringList types = DefaultMimeTypes() + QStringList{QStringLiteral("application/x-velmot-playlist")};
+    if (types.size() == 1) {
         std::fprintf(stderr, "velmot_desktopfiles: this machine knows none of the player's types\n");
         return 1;
     }
