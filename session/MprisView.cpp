@@ -73,11 +73,12 @@ QByteArray TrackOfUri(const QString &uri)
 QStringList MimeTypesOf(const QList<QByteArray> &extensions)
 {
     // What a name's extension also stands for elsewhere (.ts is a Qt
-    // translation too) is no type of the player's: sound, pictures and lists.
+    // translation too) is no type of the player's: sound, pictures and lists,
+    // velmot's own among them once the package has told the system of it.
     const auto playable = [](const QString &name) {
         return name.startsWith(QLatin1String("audio/")) || name.startsWith(QLatin1String("video/")) ||
                name == QLatin1String("application/x-mpegurl") || name == QLatin1String("application/vnd.apple.mpegurl") ||
-               name == QLatin1String("application/xspf+xml");
+               name == QLatin1String("application/xspf+xml") || name == QLatin1String("application/x-velmot-playlist");
     };
     const QMimeDatabase types;
     QStringList names;
