@@ -8,6 +8,7 @@
 #include <QString>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -81,6 +82,8 @@ public:
     virtual void NextTickWithin(int ms) { (void)ms; }
 };
 
+class QObject;
+
 class MediaEngineFactory {
 public:
     virtual ~MediaEngineFactory() = default;
@@ -95,4 +98,13 @@ public:
     // Nothing is going to be opened for a while (a pass over the list found
     // nothing to play): what was kept for the next open may go.
     virtual void Idle() {}
+    // Writes the picture a media file carries (its cover) to `imageFile` as
+    // PNG, off the interface thread; `done` runs in `context`'s thread with
+    // whether it was written.
+    virtual void SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
+                                     std::function<void(bool)> done)
+    {
+        (void)path, (void)imageFile, (void)context;
+        done(false);
+    }
 };

@@ -12,6 +12,9 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThreadPool>
 #include <QGuiApplication>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
@@ -658,6 +661,7 @@ void MpvEngine::ReadTracks(const mpv_node &tracks)
             }
             if (type == "audio") hasAudio_ = true;
             if (type == "video" && !albumArt) hasPicture_ = true;
+            if (type == "video" && albumArt) tags_.EmbeddedPicture = true;
         }
     }
 }
@@ -890,6 +894,48 @@ void MpvEngineFactory::Prepare()
     preparing_ = std::thread([this] {
         if (!LoadMpvLibrary()) return;
         prepared_ = NewCore(&preparedResult_);
+    });
+}
+
+void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
+                                           std::function<void(bool)> done)
+{
+    QThreadPool::globalInstance()->start([path, imageFile, context = QPointer<QObject>(context), done] {
+        bool written = false;
+        QTemporaryDir frames;
+        mpv_handle *core = frames.isValid() && LoadMpvLibrary() ? mpv_create() : nullptr;
+        if (core) {
+            const QByteArray folder = QFile::encodeName(frames.path());
+            // Only the picture: no sound, nothing of the user's set-up, no scripts.
+            for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QByteArray>>{
+                     {"config", "no"}, {"terminal", "no"}, {"load-scripts", "no"}, {"ytdl", "no"},
+                     {"osc", "no"}, {"input-default-bindings", "no"}, {"aid", "no"}, {"ao", "null"},
+                     {"audio-display", "embedded-first"}, {"vo", "image"}, {"vo-image-format", "png"},
+                     {"vo-image-outdir", folder}, {"frames", "1"}, {"image-display-duration", "0"},
+                     {"idle", "no"}})
+                mpv_set_option_string(core, name, value.constData());
+            if (mpv_initialize(core) >= 0) {
+                const char *args[] = {"loadfile", path.constData(), nullptr};
+                if (mpv_command(core, args) >= 0) {
+                    QElapsedTimer waited;
+                    waited.start();
+                    // Until the file is done with, ten seconds at most.
+                    while (!waited.hasExpired(10000)) {
+                        const mpv_event *event = mpv_wait_event(core, 0.5);
+                        if (event->event_id == MPV_EVENT_END_FILE || event->event_id == MPV_EVENT_SHUTDOWN) break;
+                    }
+                }
+            }
+            mpv_terminate_destroy(core);
+            const QStringList images = QDir(frames.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+            if (!images.isEmpty()) {
+                QDir().mkpath(QFileInfo(imageFile).absolutePath());
+                QFile::remove(imageFile);
+                written = QFile::rename(frames.filePath(images.first()), imageFile) ||
+                          QFile::copy(frames.filePath(images.first()), imageFile);
+            }
+        }
+        if (context) QMetaObject::invokeMethod(context, [done, written] { done(written); }, Qt::QueuedConnection);
     });
 }
 

@@ -205,6 +205,10 @@ public:
     // Create takes it (waiting for it if it is not ready yet).
     void Prepare() override;
     void Idle() override;
+    // With a core of its own that writes the first picture through mpv's
+    // image output, on a pool thread.
+    void SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
+                             std::function<void(bool)> done) override;
 
     // The GL context the engines render in, made on the first call; null
     // where there is no OpenGL. Only used where mpv cannot draw into a window itself.

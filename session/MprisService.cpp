@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QStandardPaths>
 #include <QFileInfo>
 #include <QUrl>
 #include <QTimer>
@@ -121,7 +123,7 @@ QVariantMap MprisPlayerAdaptor::Metadata() const
     if (!v.Tags.Artist.isEmpty()) metadata.insert(QStringLiteral("xesam:artist"), QStringList{v.Tags.Artist});
     if (!v.Tags.Album.isEmpty()) metadata.insert(QStringLiteral("xesam:album"), v.Tags.Album);
     if (v.Tags.TrackNumber > 0) metadata.insert(QStringLiteral("xesam:trackNumber"), v.Tags.TrackNumber);
-    const QString cover = service_->CoverUrl(v.File);
+    const QString cover = service_->CoverUrl(v.File, v.Tags.EmbeddedPicture);
     if (!cover.isEmpty()) metadata.insert(QStringLiteral("mpris:artUrl"), cover);
     if (v.Duration > 0) metadata.insert(QStringLiteral("mpris:length"), Microseconds(v.Duration));
     return metadata;
@@ -324,10 +326,11 @@ QVariantMap MprisService::ChangedProperties(const MprisView &now) const
     return changed;
 }
 
-QString MprisService::CoverUrl(const QByteArray &track) const
+QString MprisService::CoverUrl(const QByteArray &track, bool embedded) const
 {
-    if (track == coverTrack_) return coverUrl_;
+    if (track == coverTrack_ && embedded == coverEmbedded_) return coverUrl_;
     coverTrack_ = track;
+    coverEmbedded_ = embedded;
     coverUrl_.clear();
     if (track.isEmpty() || IsStreamUrl(track)) return coverUrl_;
     const QDir folder = QFileInfo(QFile::decodeName(track)).dir();
@@ -346,7 +349,35 @@ QString MprisService::CoverUrl(const QByteArray &track) const
             }
         }
     }
+    if (!embedded) return coverUrl_;
+    // The file's own picture, written once to the cache; told when it is there.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                          QStringLiteral("/velmot/covers/") +
+                          QString::fromLatin1(QCryptographicHash::hash(track, QCryptographicHash::Sha256).toHex()) +
+                          QStringLiteral(".png");
+    if (QFileInfo::exists(cache)) {
+        coverUrl_ = QUrl::fromLocalFile(cache).toString(QUrl::FullyEncoded);
+    } else if (!coverAsked_.contains(track)) {
+        coverAsked_.insert(track);
+        auto *self = const_cast<MprisService *>(this);
+        player.Engines.SaveEmbeddedPicture(track, cache, self, [self, track](bool written) {
+            if (!written || track != self->coverTrack_) return;
+            self->coverTrack_.clear();  // looked up again, and found
+            self->TellMetadata();
+        });
+    }
     return coverUrl_;
+}
+
+void MprisService::TellMetadata()
+{
+    if (name_.isEmpty() || !playerAdaptor_) return;
+    QDBusMessage changed = QDBusMessage::createSignal(QString::fromLatin1(ObjectPath),
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("PropertiesChanged"));
+    changed << QStringLiteral("org.mpris.MediaPlayer2.Player")
+            << QVariantMap{{QStringLiteral("Metadata"), playerAdaptor_->Metadata()}} << QStringList();
+    bus_.send(changed);
 }
 
 void MprisService::NoticeChanges()

@@ -11,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -131,9 +132,13 @@ public:
     // The track's position, seconds.
     double LivePosition() const;
     // The picture of a local track's album: a cover file in its folder
-    // (cover, folder, front or albumart, .jpg or .png, any case), as a
-    // file: URL; empty for none and for streams. Looked up once per track.
-    QString CoverUrl(const QByteArray &track) const;
+    // (cover, folder, front or albumart, .jpg or .png, any case), else the
+    // picture the file carries (`embedded`), written once to
+    // $XDG_CACHE_HOME/velmot/covers/ and told when it is there; as a file:
+    // URL, empty for none and for streams. Looked up once per track.
+    QString CoverUrl(const QByteArray &track, bool embedded) const;
+    // Tells the desktop the metadata again.
+    void TellMetadata();
     void TellSeeked();
     // The caller is the user that runs the player.
     bool CallerIsOwner();
@@ -150,5 +155,7 @@ private:
     double toldPosition_ = 0;   // seconds, at the last notice
     QElapsedTimer sinceNotice_;
     mutable QByteArray coverTrack_;  // the track CoverUrl last looked at
+    mutable bool coverEmbedded_ = false;
     mutable QString coverUrl_;       // and what it found
+    mutable QSet<QByteArray> coverAsked_;  // tracks whose picture was asked for
 };

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QUrl>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -76,6 +77,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
         env.insert("XDG_CONFIG_HOME", path(configHome));
+        env.insert("XDG_CACHE_HOME", path("cache"));
         env.insert("DBUS_SESSION_BUS_ADDRESS", busAddress.isEmpty() ? bus.address() : busAddress);
         process->setProcessEnvironment(env);
         process->setWorkingDirectory(path("media"));
@@ -180,8 +182,17 @@ TEST_F(Session, TheDesktopSeesTheTagsAndTheCover)
                             "album=Signals", "-metadata", "track=3/12", path("media/album/tagged.ogg")});
     ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
     QImage(8, 8, QImage::Format_RGB32).save(path("media/album/Folder.PNG"), "PNG");
+    // A file that carries its own picture, in a folder without one.
+    QDir().mkpath(path("media/single"));
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path("picture.png"), "PNG"));
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "anullsrc=channel_layout=mono:sample_rate=8000",
+                            "-i", path("picture.png"), "-map", "0", "-map", "1", "-t", "30", "-c:v", "png",
+                            "-disposition:v", "attached_pic", path("media/single/art.mp3")});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
 
-    QProcess *player = start({"album/tagged.ogg", "one.flac"});
+    QProcess *player = start({"album/tagged.ogg", "one.flac", "single/art.mp3"});
     ASSERT_TRUE(playing(MprisName, "media/album/tagged.ogg")) << read("err0.txt").toStdString();
     EXPECT_TRUE(WaitFor([&] { return metadata().value("xesam:title").toString() == "Blue Moon"; }))
         << metadata().value("xesam:title").toString().toStdString();
@@ -197,6 +208,17 @@ TEST_F(Session, TheDesktopSeesTheTagsAndTheCover)
     EXPECT_EQ(plain.value("xesam:title").toString(), "one.flac");
     for (const char *key : {"xesam:artist", "xesam:album", "xesam:trackNumber", "mpris:artUrl"})
         EXPECT_FALSE(plain.contains(key)) << key;
+
+    // The file's own picture is written to the cache once and then told.
+    playerctl({"next"});
+    ASSERT_TRUE(playing(MprisName, "media/single/art.mp3"));
+    EXPECT_TRUE(WaitFor([&] { return metadata().contains("mpris:artUrl"); }, 15000));
+    const QUrl art(metadata().value("mpris:artUrl").toString());
+    EXPECT_TRUE(art.toLocalFile().startsWith(path("cache/velmot/covers/"))) << art.toString().toStdString();
+    const QImage cached(art.toLocalFile());
+    ASSERT_FALSE(cached.isNull());
+    EXPECT_EQ(cached.size(), QSize(16, 16));
+    EXPECT_EQ(cached.pixelColor(8, 8).red(), 255) << "the picture itself";
     EXPECT_EQ(end(player), 0);
 }
 
