@@ -245,6 +245,7 @@ void MpvEngine::StartEntry(int64_t id)
     seekable_ = sizeKnown_ = true;
     title_.clear();
     tags_ = {};
+    embeddedPicture_ = false;
 }
 
 void MpvEngine::Ask(uint64_t what, const char *property, int format)
@@ -642,7 +643,10 @@ QString MpvEngine::StreamTitle()
 TrackTags MpvEngine::Tags()
 {
     if (eventsQueued_) DrainEvents();
-    return tags_;
+    // The tags and the track list come in either order.
+    TrackTags tags = tags_;
+    tags.EmbeddedPicture = embeddedPicture_;
+    return tags;
 }
 
 void MpvEngine::ReadTracks(const mpv_node &tracks)
@@ -661,7 +665,7 @@ void MpvEngine::ReadTracks(const mpv_node &tracks)
             }
             if (type == "audio") hasAudio_ = true;
             if (type == "video" && !albumArt) hasPicture_ = true;
-            if (type == "video" && albumArt) tags_.EmbeddedPicture = true;
+            if (type == "video" && albumArt) embeddedPicture_ = true;
         }
     }
 }

@@ -179,6 +179,7 @@ private:
     bool sizeKnown_ = true;     // the media's size in bytes is known (a live stream has none)
     QString title_;             // the stream's own title (ICY)
     TrackTags tags_;            // the media's tags
+    bool embeddedPicture_ = false;  // its track list has a picture of the file's own (album art)
     QByteArray path_;           // what BeginOpen was given
     bool expanded_ = false;     // our entries are those of a list
     bool xspfTried_ = false;

@@ -324,8 +324,13 @@ TEST_F(Program, TheVideoWindowComesBackWhereItWas)
         process.setArguments({folder.path("clip.avi")});
         process.start();
         if (!process.waitForStarted(5000)) return QByteArray("(did not start)");
-        process.waitForFinished(3000);
-        const QByteArray window = xdotool({"search", "--name", "^Video$"}).split('\n').value(0);
+        // Until the film's window shows, 20 s at most.
+        QByteArray window;
+        QElapsedTimer shown;
+        shown.start();
+        while (window.isEmpty() && !shown.hasExpired(20000) && !process.waitForFinished(250))
+            window = xdotool({"search", "--onlyvisible", "--name", "^Video$"}).split('\n').value(0);
+        QThread::msleep(500);  // placed and laid out
         const QByteArray geometry = window.isEmpty() ? QByteArray("(no video window)")
                                                      : xdotool({"getwindowgeometry", window}).split('\n').mid(1).join(' ');
         if (!window.isEmpty()) change(window);
