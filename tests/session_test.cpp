@@ -291,7 +291,9 @@ TEST_F(Session, TwoStartsAtOnceLeaveOnePlayerWithTheFilesOfOne)
     QProcess *ended = running(a) ? b : a;
     QProcess *player = running(a) ? a : b;
     EXPECT_EQ(ended->exitCode(), 0);
-    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }));
+    // Both started at once: under a sanitizer and a loaded machine the one
+    // that plays may take its time.
+    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }, 30000)) << status().toStdString();
     // The one that handed over came second: its file is the one playing.
     EXPECT_EQ(url(), fileUrl(ended == b ? "media/two.ogg" : "media/one.flac"));
     QThread::msleep(500);
