@@ -118,6 +118,15 @@ protected:
         ASSERT_TRUE(connection.registerObject(path, &service, QDBusConnection::ExportAllSlots));
     }
 
+    // A fake logind on the test's bus, answering from the service thread.
+    void OfferLogind(QDBusConnection &connection, LogindService &logind)
+    {
+        logind.moveToThread(&thread);
+        ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
+        ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                              QDBusConnection::ExportAllSlots));
+    }
+
     void TakeAndGiveBack(const QString &path)
     {
         Offer(path);
@@ -188,11 +197,8 @@ TEST_F(Desktop, TheVideoWindowHoldsTheScreenSaverOffUntilTheProgramEnds)
 TEST_F(Desktop, TheSwitchOffRequestReachesLogindNotInteractive)
 {
     LogindService logind;
-    logind.moveToThread(&thread);
     QDBusConnection connection = bus.connect(QStringLiteral("logind"));
-    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
-    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
-                                          QDBusConnection::ExportAllSlots));
+    OfferLogind(connection, logind);
     LogindPowerControl power(bus.connect(QStringLiteral("player")));
     EXPECT_TRUE(power.PowerOff());
     EXPECT_EQ(logind.calls(), QStringList{"PowerOff false"});
@@ -249,11 +255,8 @@ TEST(DesktopFileManager, ShowsTheItemOrHandsItsFolderToTheOpener)
 TEST_F(Desktop, SleepIsHeldOffThroughLogindUntilLetGo)
 {
     LogindService logind;
-    logind.moveToThread(&thread);
     QDBusConnection connection = bus.connect(QStringLiteral("logind"));
-    ASSERT_TRUE(connection.registerService(QStringLiteral("org.freedesktop.login1")));
-    ASSERT_TRUE(connection.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
-                                          QDBusConnection::ExportAllSlots));
+    OfferLogind(connection, logind);
     {
         LogindPowerControl power(bus.connect(QStringLiteral("player")));
         power.HoldSleep(true);

@@ -293,7 +293,9 @@ TEST_F(Session, TwoStartsAtOnceLeaveOnePlayerWithTheFilesOfOne)
     EXPECT_EQ(ended->exitCode(), 0);
     // Both started at once: under a sanitizer and a loaded machine the one
     // that plays may take its time.
-    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }, 30000)) << status().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return status() == "Playing"; }, 30000))
+        << status().toStdString() << "\nfirst start:\n" << read("err0.txt").toStdString() << "\nsecond start:\n"
+        << read("err1.txt").toStdString();
     // The one that handed over came second: its file is the one playing.
     EXPECT_EQ(url(), fileUrl(ended == b ? "media/two.ogg" : "media/one.flac"));
     QThread::msleep(500);
