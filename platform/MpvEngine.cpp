@@ -1007,6 +1007,10 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         {"prefetch-playlist", "yes"},
         {"keep-open-pause", "yes"},
         {"audio-display", "no"},
+        // The sound systems of a Linux desktop, straight. mpv would also try
+        // SDL, which only wraps these same ones: on a machine where none
+        // answers it waits a tenth of a second to say so, before each open.
+        {"ao", "pipewire,pulse,alsa,jack"},
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", QByteArray::number(NetworkTimeoutSeconds)},
         // A redirect that leads back to itself is asked for twice at most;
