@@ -191,6 +191,13 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
             engine->PostDrain();
         },
         this);
+    // mpv calls back once for news that come while the queue was last seen
+    // empty, and not again until it is emptied. News that came since the
+    // drain above (the reports of the properties just observed, or of the
+    // open the engine before called off) found no one to call: the queue is
+    // emptied once more, which calls back for the next.
+    eventsQueued_ = true;
+    PostDrain();
     ListenForFrames();
 }
 
@@ -703,7 +710,10 @@ void MpvEngine::Command(std::initializer_list<const char *> args)
 {
     std::vector<const char *> list(args);
     list.push_back(nullptr);
-    mpv_command_async(core(), 0, list.data());
+    // Carried out before this returns: mpv runs a call that waits for its
+    // answer at once, ahead of those queued without waiting, so a queued
+    // stop could land after the next load and end it instead.
+    mpv_command(core(), list.data());
 }
 
 int32_t MpvEngine::Stop()

@@ -354,6 +354,29 @@ TEST_F(Engine, AFailedOpenDoesNotSpoilTheNext)
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
 }
 
+// A track chosen while the one before is still opening (a start handed the
+// player its files meanwhile): the new engine on the same core hears of its
+// own open, however the old open's news and the core's first reports fall.
+TEST_F(Engine, AnOpenReplacedWhileUnderWayEnds)
+{
+    f.state().PlayType = "STOP";
+    AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
+    AddTrack(*f.player, QFile::encodeName(Media("clip.avi")));
+    for (int round = 0; round < 25; ++round) {
+        for (int index : {0, 1}) {
+            f.state().CurrentIndex = index;
+            TakeCurrentFile(f.state());
+            PlayCurrent(*f.player);
+            // The core goes on with the open while the player does nothing.
+            QThread::msleep(round % 5);
+        }
+        SettleWithin(5000);
+        ASSERT_EQ(f.state().LastResult, 0) << "round " << round;
+        ASSERT_EQ(f.state().CurrentFile, QFile::encodeName(Media("clip.avi")));
+        StopPlayback(*f.player);
+    }
+}
+
 // A stream that never answers times out; the file opened next plays.
 TEST_F(Engine, AStreamThatTimesOutDoesNotSpoilTheNext)
 {
