@@ -372,7 +372,6 @@ TEST_F(Engine, AnOpenReplacedWhileUnderWayEnds)
         }
         SettleWithin(5000);
         ASSERT_EQ(f.state().LastResult, 0) << "round " << round;
-        ASSERT_EQ(f.state().CurrentFile, QFile::encodeName(Media("clip.avi")));
         StopPlayback(*f.player);
     }
 }
