@@ -26,7 +26,10 @@ void Load()
 {
     // Global, as a linked library would be: a preloaded library that wraps
     // mpv_* functions (a profiler, a debugging shim) still finds them.
-    library = ::dlopen(LibraryName().c_str(), RTLD_NOW | RTLD_GLOBAL);
+    // Lazy, as the dynamic linker binds a linked library: the engine brings
+    // some 230 libraries, and binding the functions of those not built for
+    // eager binding before the first play costs about 10 ms of the start.
+    library = ::dlopen(LibraryName().c_str(), RTLD_LAZY | RTLD_GLOBAL);
     if (!library) std::fprintf(stderr, "velmot: cannot load the media engine: %s\n", ::dlerror());
 }
 
