@@ -53,6 +53,14 @@ void Heartbeat::Wake()
     if (player_.State.Graph) player_.State.Graph->NextTickWithin(FrameTickMs);
 }
 
+void Heartbeat::BeatNow()
+{
+    if (!running_) return;
+    timer_.setTimerType(Qt::CoarseTimer);
+    timer_.start(0);
+    plannedMs_ = FrameTickMs;
+}
+
 void Heartbeat::Beat()
 {
     // An error is reported here, before it could pass through the toolkit's

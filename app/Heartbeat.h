@@ -28,6 +28,8 @@ public:
     bool Asleep() const { return running_ && !timer_.isActive(); }
     // Something may have changed: the next tick comes within a frame period.
     void Wake();
+    // Something waits for the next tick: it comes at once.
+    void BeatNow();
 
     // One wake-up: the engine's news, the media tick when due, the frame tick;
     // then the next wake-up is planned.

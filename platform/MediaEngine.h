@@ -80,6 +80,10 @@ public:
     // planned (it sleeps). News that comes before the tick waits for it;
     // news with no tick planned is taken in as it comes, which wakes the player.
     virtual void NextTickWithin(int ms) { (void)ms; }
+    // `call` runs, on the interface thread, when an open ends while its
+    // picture waits for the player (AttachVideo): the player takes it at
+    // once instead of at its next tick.
+    virtual void WhenPictureWaits(std::function<void()> call) { (void)call; }
 };
 
 class QObject;

@@ -20,6 +20,7 @@
 #include <QOpenGLFunctions>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <mpv/client.h>
 #include <mpv/render_gl.h>
@@ -131,6 +132,9 @@ void KeepFreedMemory(bool keep)
     if (!keep) malloc_trim(0);
 }
 
+// A file held at the gate for its picture's output plays on after this long without it.
+constexpr int HoldLimitMs = 1000;
+
 // A planned tick may come this much later than planned.
 constexpr int64_t TickLateMs = 20;
 
@@ -162,6 +166,103 @@ void CoreDeleter::operator()(mpv_handle *h) const
 {
     mpv_set_wakeup_callback(h, nullptr, nullptr);
     mpv_terminate_destroy(h);
+}
+
+PictureGate::~PictureGate()
+{
+    if (thread_.joinable()) thread_.join();
+}
+
+void PictureGate::Start(mpv_handle *core)
+{
+    client_ = mpv_create_client(core, "picture-gate");
+    if (!client_) return;
+    if (mpv_hook_add(client_, 0, "on_preloaded", 0) < 0) {
+        mpv_destroy(client_);
+        client_ = nullptr;
+        return;
+    }
+    thread_ = std::thread([this] { Watch(); });
+}
+
+namespace {
+
+// Whether mpv's track list has a picture that is no album art.
+bool HasPicture(const mpv_node &tracks)
+{
+    if (tracks.format != MPV_FORMAT_NODE_ARRAY) return false;
+    for (int i = 0; i < tracks.u.list->num; ++i) {
+        const mpv_node &track = tracks.u.list->values[i];
+        if (track.format != MPV_FORMAT_NODE_MAP) continue;
+        bool video = false, albumArt = false;
+        for (int k = 0; k < track.u.list->num; ++k) {
+            const QByteArrayView key(track.u.list->keys[k]);
+            const mpv_node &value = track.u.list->values[k];
+            if (key == "type" && value.format == MPV_FORMAT_STRING) video = QByteArrayView(value.u.string) == "video";
+            if (key == "albumart" && value.format == MPV_FORMAT_FLAG) albumArt = value.u.flag;
+        }
+        if (video && !albumArt) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void PictureGate::Watch()
+{
+    for (;;) {
+        const mpv_event *event = mpv_wait_event(client_, -1);
+        if (event->event_id == MPV_EVENT_SHUTDOWN) break;
+        if (event->event_id != MPV_EVENT_HOOK) continue;
+        const uint64_t hook = static_cast<const mpv_event_hook *>(event->data)->id;
+        // The core waits for this thread: it answers at once.
+        mpv_node tracks{};
+        bool picture = false;
+        if (mpv_get_property(client_, "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
+            picture = HasPicture(tracks);
+            mpv_free_node_contents(&tracks);
+        }
+        int64_t entry = 0;
+        int64_t position = -1;
+        if (picture && mpv_get_property(client_, "playlist-playing-pos", MPV_FORMAT_INT64, &position) >= 0 && position >= 0) {
+            const QByteArray id = "playlist/" + QByteArray::number(position) + "/id";
+            mpv_get_property(client_, id.constData(), MPV_FORMAT_INT64, &entry);
+        }
+        std::lock_guard lock(mutex_);
+        if (!picture || entry <= 0 || !notify_) {
+            mpv_hook_continue(client_, hook);
+            continue;
+        }
+        hook_ = hook;
+        entry_ = entry;
+        notify_();
+    }
+    {
+        std::lock_guard lock(mutex_);
+        hook_ = 0;
+    }
+    mpv_destroy(client_);
+}
+
+void PictureGate::SetNotify(std::function<void()> notify)
+{
+    std::lock_guard lock(mutex_);
+    notify_ = std::move(notify);
+}
+
+int64_t PictureGate::HeldEntry()
+{
+    std::lock_guard lock(mutex_);
+    return hook_ != 0 ? entry_ : 0;
+}
+
+void PictureGate::Release()
+{
+    std::lock_guard lock(mutex_);
+    if (hook_ == 0) return;
+    mpv_hook_continue(client_, hook_);
+    hook_ = 0;
+    entry_ = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -199,6 +300,12 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
     eventsQueued_ = true;
     PostDrain();
     ListenForFrames();
+    // A file held at the gate is taken in as soon as it is held, not at the
+    // next tick: the video window opens, and the core goes on, meanwhile.
+    core_->gate.SetNotify([this] {
+        eventsQueued_ = true;
+        PostDrain();
+    });
 }
 
 void MpvEngine::ListenForFrames()
@@ -218,6 +325,7 @@ MpvEngine::~MpvEngine()
 {
     if (panel_) panel_->ClearFrame();
     // No call reaches this engine from here on; those already queued go with it.
+    core_->gate.SetNotify(nullptr);
     mpv_set_wakeup_callback(core(), nullptr, nullptr);
     if (core_->renderer.context) mpv_render_context_set_update_callback(core_->renderer.context, nullptr, nullptr);
     for (uint64_t tag : ObservedTags) mpv_unobserve_property(core(), tag);
@@ -225,6 +333,7 @@ MpvEngine::~MpvEngine()
     // An open under way is called off; what it still reports is the next
     // engine's to ignore, as it is not of its entries.
     if (opening_ == Opening::Pending) Command({"stop"});
+    core_->gate.Release();
     // Silent until the next engine loads into it.
     SetFlag("pause", true);
     factory_.KeepCore(std::move(core_));
@@ -515,6 +624,52 @@ void MpvEngine::DrainEvents()
         if (event->event_id == MPV_EVENT_NONE) break;
         Handle(*event);
     }
+    // After the events: the file's start comes before its hold.
+    if (!held_ && core_->gate.HeldEntry() != 0) TakeHeldFile();
+}
+
+void MpvEngine::TakeHeldFile()
+{
+    // Another engine's file, or one whose open ended otherwise: nothing here
+    // waits for it. Where the output is not known yet (the first picture
+    // where OpenGL may serve), it is probed on the picture playing, as before.
+    const bool outputKnown = !ChosenOutput().isEmpty() || !ProbedOutput().contains(',');
+    if (core_->gate.HeldEntry() != entry_ || !started_ || loaded_ || opening_ != Opening::Pending || !outputKnown) {
+        core_->gate.Release();
+        return;
+    }
+    // What the load would have asked, read at once: the core waits at the gate.
+    loaded_ = true;
+    answersDue_ = 0;
+    mpv_node tracks{};
+    if (mpv_get_property(core(), "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
+        ReadTracks(tracks);
+        mpv_free_node_contents(&tracks);
+    }
+    double duration = 0;
+    if (mpv_get_property(core(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0) duration_ = duration;
+    int seekable = 0;
+    seekable_ = mpv_get_property(core(), "seekable", MPV_FORMAT_FLAG, &seekable) >= 0 && seekable;
+    int64_t size = 0;
+    sizeKnown_ = mpv_get_property(core(), "file-size", MPV_FORMAT_INT64, &size) >= 0;
+    SettleOpen();
+    if (opening_ != Opening::Over || openResult_ != 0 || !hasPicture_) {
+        core_->gate.Release();
+        return;
+    }
+    held_ = true;
+    // A picture no one attaches (a test that never ticks) plays on after a moment.
+    const int hold = ++holds_;
+    QTimer::singleShot(HoldLimitMs, this, [this, hold] {
+        if (held_ && holds_ == hold) LetHeldFileGo();
+    });
+    if (pictureWaits_) pictureWaits_();
+}
+
+void MpvEngine::LetHeldFileGo()
+{
+    held_ = false;
+    core_->gate.Release();
 }
 
 int32_t MpvEngine::BeginOpen(const QByteArray &path)
@@ -625,7 +780,7 @@ int32_t MpvEngine::QueuedOutcome()
     // mpv goes on once it has read the track before to its end; its output
     // still plays what it holds of it for a moment. The queued track is
     // what plays once its own time runs.
-    if (outcome == 0 && position_ <= 0.02) return OpenPending;
+    if (outcome == 0 && position_ <= 0.02 && !held_) return OpenPending;
     return outcome;
 }
 
@@ -762,6 +917,13 @@ bool MpvEngine::SetOutput(const QByteArray &output, qint64 window)
 void MpvEngine::OpenNativeOutput(qint64 window)
 {
     QByteArray &chosen = ChosenOutput();
+    if (held_) {
+        // No decoder has started: the output opens with the first picture.
+        if (chosen.isEmpty()) chosen = ProbedOutput();
+        SetOutput(chosen, window);
+        LetHeldFileGo();
+        return;
+    }
     if (!chosen.isEmpty()) {
         if (SetOutput(chosen, window)) ReadPictureAgain();
         return;
@@ -793,7 +955,10 @@ void MpvEngine::ReadPictureAgain()
 int32_t MpvEngine::AttachVideo(QWidget *panel)
 {
     auto *videoPanel = qobject_cast<VideoPanel *>(panel);
-    if (!hasPicture_ || !videoPanel) return NoPicture;
+    if (!hasPicture_ || !videoPanel) {
+        if (held_) LetHeldFileGo();
+        return NoPicture;
+    }
     if (const quint64 window = videoPanel->NativeSurface()) {
         // mpv draws into the panel's window itself, and stays on it for the
         // pictures to come. It opens its output once that window is on the
@@ -802,15 +967,26 @@ int32_t MpvEngine::AttachVideo(QWidget *panel)
         native_ = true;
         videoPanel->ShowSurface(videoPanel->rect());
         const auto open = [this, window] { OpenNativeOutput(qint64(window)); };
-        if (videoPanel->SurfaceVisible()) open();
-        else connect(videoPanel, &VideoPanel::SurfaceShown, this, open, Qt::SingleShotConnection);
+        if (videoPanel->SurfaceVisible()) {
+            open();
+        } else {
+            connect(videoPanel, &VideoPanel::SurfaceShown, this, open, Qt::SingleShotConnection);
+            // The window is shown right after this, or not at all (the user
+            // keeps it hidden): then the held file plays on unseen.
+            QTimer::singleShot(0, this, [this, hold = holds_] {
+                if (held_ && holds_ == hold && !(panel_ && panel_->SurfaceVisible())) LetHeldFileGo();
+            });
+        }
     } else {
         // No window to hand over: frames come through the render API, whose
         // context must exist before the output that uses it.
-        if (!VideoPanel::CanShowFrames()) return NoPicture;
-        if (!core_->renderer.context && !factory_.CreateRenderer(*core_)) return NoPicture;
-        ListenForFrames();
-        SetOutput("libmpv", 0);
+        const bool ready = VideoPanel::CanShowFrames() && (core_->renderer.context || factory_.CreateRenderer(*core_));
+        if (ready) {
+            ListenForFrames();
+            SetOutput("libmpv", 0);
+        }
+        if (held_) LetHeldFileGo();
+        if (!ready) return NoPicture;
     }
     panel_ = videoPanel;
     return 0;
@@ -1046,6 +1222,7 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
     }
     // Why an open failed, in mpv's words: an HTTP error is only a warning to it.
     mpv_request_log_messages(core->handle.get(), "warn");
+    core->gate.Start(core->handle.get());
     return core;
 }
 

@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QRect>
 #include <atomic>
-#include <thread>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -57,9 +59,44 @@ struct RendererHandle {
     std::unique_ptr<QOpenGLFramebufferObject> frame;
 };
 
+// Holds each file that has a picture where mpv has read what it holds but
+// started no decoder yet (its "on_preloaded" hook), until the engine has the
+// picture's output ready: the video is then decoded once, straight into its
+// window, instead of first into nothing and again once the window is there.
+// Files of sound alone go on at once, from the gate's own thread.
+class PictureGate {
+public:
+    PictureGate() = default;
+    PictureGate(const PictureGate &) = delete;
+    PictureGate &operator=(const PictureGate &) = delete;
+    // Joins the gate's thread, which ends with the core.
+    ~PictureGate();
+    // Watches the core's file starts through a client of its own.
+    void Start(mpv_handle *core);
+    // Called, from the gate's thread, when a file is held; none: nothing is
+    // held, as no one would let it go.
+    void SetNotify(std::function<void()> notify);
+    // mpv's playlist entry held, 0 for none.
+    int64_t HeldEntry();
+    // Lets a held file go on.
+    void Release();
+
+private:
+    void Watch();
+    mpv_handle *client_ = nullptr;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::function<void()> notify_;
+    uint64_t hook_ = 0;  // mpv's id of the hook held, 0 for none
+    int64_t entry_ = 0;
+};
+
 // A core and the render context made for it, which stay together from engine to engine.
 struct MpvCore {
     explicit MpvCore(MpvEngineFactory &factory) : renderer(factory) {}
+    // A file held at the gate goes on, so that the core can end.
+    ~MpvCore() { gate.Release(); }
+    PictureGate gate;   // its thread ends with the core: destroyed after it
     CoreHandle handle;
     RendererHandle renderer;  // destroyed before the core
     QByteArray output = "null";  // mpv's video output as last set
@@ -95,6 +132,7 @@ public:
     void TakeEvents() override;
     QString FailureText(int32_t result) const override;
     void NextTickWithin(int ms) override;
+    void WhenPictureWaits(std::function<void()> call) override { pictureWaits_ = std::move(call); }
 
     // The core, for reading what it reports (tests, diagnostics).
     mpv_handle *Core() const { return core_->handle.get(); }
@@ -134,6 +172,10 @@ private:
     // best it finds.
     void OpenNativeOutput(qint64 window);
     void ReadPictureAgain();
+    // A file of ours held at the gate: its open ends here, and it stays held
+    // until its picture's output is set (AttachVideo), or a moment at most.
+    void TakeHeldFile();
+    void LetHeldFileGo();
     bool AtEnd() const;
     mpv_handle *core() const { return core_->handle.get(); }
 
@@ -188,6 +230,9 @@ private:
     int64_t queuedEntry_ = 0;   // mpv's entry of the track queued to follow, 0 for none
     QByteArray queuedPath_;
     bool movedOn_ = false;      // mpv went on to the queued track: the open under way is its
+    bool held_ = false;         // our file waits at the gate for its output (TakeHeldFile)
+    int holds_ = 0;             // counts the holds, so that a late time limit knows its own
+    std::function<void()> pictureWaits_;
     int32_t volumePercentTimes1000_ = -1;
 };
 

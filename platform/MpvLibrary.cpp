@@ -92,6 +92,10 @@ VELMOT_MPV_FORWARD(void, mpv_free, (void *data), (data))
 VELMOT_MPV_FORWARD(int, mpv_initialize, (mpv_handle * ctx), (ctx))
 VELMOT_MPV_FORWARD(void, mpv_destroy, (mpv_handle * ctx), (ctx))
 VELMOT_MPV_FORWARD(void, mpv_terminate_destroy, (mpv_handle * ctx), (ctx))
+VELMOT_MPV_FORWARD(mpv_handle *, mpv_create_client, (mpv_handle * ctx, const char *name), (ctx, name))
+VELMOT_MPV_FORWARD(int, mpv_hook_add, (mpv_handle * ctx, uint64_t reply_userdata, const char *name, int priority),
+                   (ctx, reply_userdata, name, priority))
+VELMOT_MPV_FORWARD(int, mpv_hook_continue, (mpv_handle * ctx, uint64_t id), (ctx, id))
 VELMOT_MPV_FORWARD(void, mpv_free_node_contents, (mpv_node * node), (node))
 VELMOT_MPV_FORWARD(int, mpv_set_option, (mpv_handle * ctx, const char *name, mpv_format format, void *data),
                    (ctx, name, format, data))

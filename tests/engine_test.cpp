@@ -354,6 +354,112 @@ TEST_F(Engine, AFailedOpenDoesNotSpoilTheNext)
     EXPECT_GE(f.state().Graph->Position(), f.state().Graph->Duration());
 }
 
+// A film opens straight into the video window's output: mpv decodes it once,
+// never first into no output and again once the window is there.
+TEST_F(Engine, AFilmIsDecodedOnceStraightIntoItsWindow)
+{
+    f.state().PlayType = "STOP";
+    // The first film of a run may have mpv choose among outputs.
+    Open(Media("clip.avi"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    RunFor(200);
+    // The film watched is the first on a new core, after a sound.
+    ReleaseMedia(f.state());
+    engines.ReleaseKept();
+    Open(Media("tone.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    mpv_handle *log = mpv_create_client(static_cast<MpvEngine *>(f.state().Graph.get())->Core(), "test-log");
+    ASSERT_NE(log, nullptr);
+    mpv_request_log_messages(log, "info");
+    Open(Media("clip.avi"));
+    ASSERT_EQ(f.state().VideoAttachResult, 0);
+    QElapsedTimer clock;
+    clock.start();
+    do RunFor(100);
+    while (EngineProperty("time-pos") <= 0.3 && clock.elapsed() < 5000);
+    EXPECT_GT(EngineProperty("time-pos"), 0.3) << "the film plays";
+    QStringList outputs;
+    for (const mpv_event *event = mpv_wait_event(log, 0); event->event_id != MPV_EVENT_NONE;
+         event = mpv_wait_event(log, 0)) {
+        const auto *message = static_cast<const mpv_event_log_message *>(event->data);
+        if (event->event_id == MPV_EVENT_LOG_MESSAGE && QByteArrayView(message->prefix) == "cplayer" &&
+            QByteArrayView(message->text).startsWith("VO: ["))
+            outputs << QString::fromUtf8(message->text).trimmed();
+    }
+    mpv_destroy(log);
+    ASSERT_EQ(outputs.size(), 1) << outputs.join(" | ").toStdString();
+    EXPECT_FALSE(outputs[0].startsWith("VO: [null]")) << outputs[0].toStdString();
+}
+
+// A film whose open has ended waits for its window; no one attaching it
+// (the player gone meanwhile) must not stall the core: it plays on after a
+// moment, and an engine let go while its film waits leaves the core free.
+TEST_F(Engine, AFilmWaitingForItsWindowNeverStallsTheCore)
+{
+    const auto openNow = [this](const char *name) {
+        int32_t rc = -1;
+        std::unique_ptr<MediaEngine> engine = engines.Create(&rc);
+        EXPECT_EQ(rc, 0);
+        if (!engine) return engine;
+        EXPECT_EQ(engine->BeginOpen(QFile::encodeName(Media(name))), 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (engine->OpenOutcome() == MediaEngine::OpenPending && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        EXPECT_EQ(engine->OpenOutcome(), 0) << name;
+        return engine;
+    };
+    const auto playsWithin = [](MediaEngine &engine, int ms) {
+        engine.Run();
+        QElapsedTimer clock;
+        clock.start();
+        while (engine.Position() <= 0.2 && clock.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        return engine.Position() > 0.2;
+    };
+
+    std::unique_ptr<MediaEngine> film = openNow("clip.avi");
+    ASSERT_NE(film, nullptr);
+    EXPECT_TRUE(playsWithin(*film, 3000)) << "the film played on unseen";
+    film.reset();
+
+    film = openNow("clip.avi");
+    ASSERT_NE(film, nullptr);
+    film.reset();
+    std::unique_ptr<MediaEngine> sound = openNow("tone.wav");
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(playsWithin(*sound, 2000)) << "the sound after it plays";
+}
+
+// A film queued after a sound takes over at the sound's end, on the same
+// engine, and shows in its window.
+TEST_F(Engine, AFilmQueuedAfterASoundTakesOverInItsWindow)
+{
+    f.state().PlayType = "CIRCLE";
+    AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
+    AddTrack(*f.player, QFile::encodeName(Media("clip.avi")));
+    f.state().CurrentIndex = 0;
+    TakeCurrentFile(f.state());
+    PlayCurrent(*f.player);
+    SettleWithin(5000);
+    ASSERT_EQ(f.state().LastResult, 0);
+    const int engines = counted.Created;
+    QElapsedTimer clock;
+    clock.start();
+    do RunFor(100);
+    while ((f.state().CurrentIndex != 1 || EngineProperty("time-pos") <= 0.3) && clock.elapsed() < 5000);
+    EXPECT_EQ(f.state().CurrentIndex, 1);
+    EXPECT_EQ(counted.Created, engines) << "mpv went on to the queued film by itself";
+    EXPECT_EQ(f.state().VideoAttachResult, 0);
+    EXPECT_TRUE(f.videoWindow().isVisible());
+    EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
+    EXPECT_GT(EngineProperty("time-pos"), 0.3) << "the film plays";
+}
+
 // A track chosen while the one before is still opening (a start handed the
 // player its files meanwhile): the new engine on the same core hears of its
 // own open, however the old open's news and the core's first reports fall.
