@@ -73,10 +73,13 @@ Player::Player(const Locations &where, const Services &services)
     });
     saveSoon_.setSingleShot(true);
     QObject::connect(&saveSoon_, &QTimer::timeout, &Beat, [this] { SaveNow(); });
+    // A picture that waits for its window is shown on the beat that follows.
+    Engines.WhenPictureWaits([this] { Beat.BeatNow(); });
 }
 
 Player::~Player()
 {
+    Engines.WhenPictureWaits(nullptr);
     SetErrorSink(nullptr);
 }
 

@@ -80,10 +80,6 @@ public:
     // planned (it sleeps). News that comes before the tick waits for it;
     // news with no tick planned is taken in as it comes, which wakes the player.
     virtual void NextTickWithin(int ms) { (void)ms; }
-    // `call` runs, on the interface thread, when an open ends while its
-    // picture waits for the player (AttachVideo): the player takes it at
-    // once instead of at its next tick.
-    virtual void WhenPictureWaits(std::function<void()> call) { (void)call; }
 };
 
 class QObject;
@@ -102,6 +98,10 @@ public:
     // Nothing is going to be opened for a while (a pass over the list found
     // nothing to play): what was kept for the next open may go.
     virtual void Idle() {}
+    // `call` runs, on the interface thread, when an engine's open ends while
+    // its picture waits for the player (AttachVideo): the player takes it at
+    // once instead of at its next tick.
+    virtual void WhenPictureWaits(std::function<void()> call) { (void)call; }
     // Writes the picture a media file carries (its cover) to `imageFile` as
     // PNG, off the interface thread; `done` runs in `context`'s thread with
     // whether it was written.

@@ -663,7 +663,7 @@ void MpvEngine::TakeHeldFile()
     QTimer::singleShot(HoldLimitMs, this, [this, hold] {
         if (held_ && holds_ == hold) LetHeldFileGo();
     });
-    if (pictureWaits_) pictureWaits_();
+    if (factory_.pictureWaits_) factory_.pictureWaits_();
 }
 
 void MpvEngine::LetHeldFileGo()

@@ -132,7 +132,6 @@ public:
     void TakeEvents() override;
     QString FailureText(int32_t result) const override;
     void NextTickWithin(int ms) override;
-    void WhenPictureWaits(std::function<void()> call) override { pictureWaits_ = std::move(call); }
 
     // The core, for reading what it reports (tests, diagnostics).
     mpv_handle *Core() const { return core_->handle.get(); }
@@ -232,7 +231,6 @@ private:
     bool movedOn_ = false;      // mpv went on to the queued track: the open under way is its
     bool held_ = false;         // our file waits at the gate for its output (TakeHeldFile)
     int holds_ = 0;             // counts the holds, so that a late time limit knows its own
-    std::function<void()> pictureWaits_;
     int32_t volumePercentTimes1000_ = -1;
 };
 
@@ -251,6 +249,7 @@ public:
     // Create takes it (waiting for it if it is not ready yet).
     void Prepare() override;
     void Idle() override;
+    void WhenPictureWaits(std::function<void()> call) override { pictureWaits_ = std::move(call); }
     // With a core of its own that writes the first picture through mpv's
     // image output, on a pool thread.
     void SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
@@ -272,6 +271,7 @@ private:
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     bool triedGl_ = false;
+    std::function<void()> pictureWaits_;
     std::unique_ptr<MpvCore> kept_;  // goes before the GL context its renderer lives in
     // The core Prepare makes, once its thread has been joined.
     std::thread preparing_;

@@ -117,8 +117,6 @@ void OpenMedia(Player &player)
         }
         s.*p.field = s.Graph.get();
     }
-    // A picture that waits for its window is shown on the beat that follows.
-    s.Graph->WhenPictureWaits([&player] { player.Beat.BeatNow(); });
     // Until the open has ended, the commands that would reach the media
     // find none usable (LastResult), or wait for it (OpenPending).
     s.LastResult = s.Graph->BeginOpen(s.CurrentFile);
