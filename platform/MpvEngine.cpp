@@ -50,8 +50,48 @@ enum Observed : uint64_t {
     // the low byte, so that an answer about an entry before is known as such.
     TracksReply, DurationReply, SeekableReply, SizeReply,
 };
-constexpr uint32_t AllAnswers = 1u << TracksReply | 1u << DurationReply | 1u << SeekableReply | 1u << SizeReply;
 constexpr uint64_t ObservedTags[] = {DurationProp, TimePosProp, EofProp, PauseProp, TitleProp, TagsProp};
+
+// What is asked of an entry once it has loaded (or is held at the gate).
+struct LoadAnswer {
+    Observed what;
+    const char *property;
+    mpv_format format;
+};
+constexpr LoadAnswer LoadAnswers[] = {
+    {TracksReply, "track-list", MPV_FORMAT_NODE},
+    {DurationReply, "duration", MPV_FORMAT_DOUBLE},
+    {SeekableReply, "seekable", MPV_FORMAT_FLAG},
+    {SizeReply, "file-size", MPV_FORMAT_INT64},
+};
+
+// What mpv's track list holds: sound, a picture, a picture of the file's own (album art).
+struct TrackKinds {
+    bool sound = false;
+    bool picture = false;
+    bool albumArt = false;
+};
+TrackKinds ReadTrackKinds(const mpv_node &tracks)
+{
+    TrackKinds kinds;
+    if (tracks.format != MPV_FORMAT_NODE_ARRAY) return kinds;
+    for (int i = 0; i < tracks.u.list->num; ++i) {
+        const mpv_node &track = tracks.u.list->values[i];
+        if (track.format != MPV_FORMAT_NODE_MAP) continue;
+        QByteArrayView type;
+        bool albumArt = false;
+        for (int k = 0; k < track.u.list->num; ++k) {
+            const QByteArrayView key(track.u.list->keys[k]);
+            const mpv_node &value = track.u.list->values[k];
+            if (key == "type" && value.format == MPV_FORMAT_STRING) type = value.u.string;
+            if (key == "albumart" && value.format == MPV_FORMAT_FLAG) albumArt = value.u.flag;
+        }
+        kinds.sound |= type == "audio";
+        kinds.picture |= type == "video" && !albumArt;
+        kinds.albumArt |= type == "video" && albumArt;
+    }
+    return kinds;
+}
 
 // The tags of mpv's "metadata" map; its keys are spelt as the file spells them.
 TrackTags ReadTags(const mpv_node &metadata)
@@ -185,29 +225,6 @@ void PictureGate::Start(mpv_handle *core)
     thread_ = std::thread([this] { Watch(); });
 }
 
-namespace {
-
-// Whether mpv's track list has a picture that is no album art.
-bool HasPicture(const mpv_node &tracks)
-{
-    if (tracks.format != MPV_FORMAT_NODE_ARRAY) return false;
-    for (int i = 0; i < tracks.u.list->num; ++i) {
-        const mpv_node &track = tracks.u.list->values[i];
-        if (track.format != MPV_FORMAT_NODE_MAP) continue;
-        bool video = false, albumArt = false;
-        for (int k = 0; k < track.u.list->num; ++k) {
-            const QByteArrayView key(track.u.list->keys[k]);
-            const mpv_node &value = track.u.list->values[k];
-            if (key == "type" && value.format == MPV_FORMAT_STRING) video = QByteArrayView(value.u.string) == "video";
-            if (key == "albumart" && value.format == MPV_FORMAT_FLAG) albumArt = value.u.flag;
-        }
-        if (video && !albumArt) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 void PictureGate::Watch()
 {
     for (;;) {
@@ -219,7 +236,7 @@ void PictureGate::Watch()
         mpv_node tracks{};
         bool picture = false;
         if (mpv_get_property(client_, "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
-            picture = HasPicture(tracks);
+            picture = ReadTrackKinds(tracks).picture;
             mpv_free_node_contents(&tracks);
         }
         int64_t entry = 0;
@@ -424,18 +441,7 @@ void MpvEngine::Handle(const mpv_event &event)
         // Asked about an entry before this one, or by an engine before this one.
         if (!loaded_ || int64_t(event.reply_userdata >> 8) != entry_ || !(answersDue_ & 1u << what)) break;
         answersDue_ &= ~(1u << what);
-        const auto *p = static_cast<const mpv_event_property *>(event.data);
-        const bool has = event.error >= 0 && p->format != MPV_FORMAT_NONE && p->data;
-        switch (what) {
-        case TracksReply:
-            if (has && p->format == MPV_FORMAT_NODE) ReadTracks(*static_cast<mpv_node *>(p->data));
-            break;
-        case DurationReply:
-            if (has && p->format == MPV_FORMAT_DOUBLE) duration_ = *static_cast<double *>(p->data);
-            break;
-        case SeekableReply: seekable_ = has && *static_cast<int *>(p->data); break;
-        case SizeReply: sizeKnown_ = has; break;
-        }
+        TakeAnswer(what, *static_cast<const mpv_event_property *>(event.data), event.error >= 0);
         SettleOpen();
         break;
     }
@@ -445,10 +451,7 @@ void MpvEngine::Handle(const mpv_event &event)
         loaded_ = true;
         // Asked, not read: the answers come through the event queue, so this
         // thread never waits on the core while a frame may be due.
-        Ask(TracksReply, "track-list", MPV_FORMAT_NODE);
-        Ask(DurationReply, "duration", MPV_FORMAT_DOUBLE);
-        Ask(SeekableReply, "seekable", MPV_FORMAT_FLAG);
-        Ask(SizeReply, "file-size", MPV_FORMAT_INT64);
+        for (const LoadAnswer &answer : LoadAnswers) Ask(answer.what, answer.property, answer.format);
         break;
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
@@ -641,17 +644,17 @@ void MpvEngine::TakeHeldFile()
     // What the load would have asked, read at once: the core waits at the gate.
     loaded_ = true;
     answersDue_ = 0;
-    mpv_node tracks{};
-    if (mpv_get_property(core(), "track-list", MPV_FORMAT_NODE, &tracks) >= 0) {
-        ReadTracks(tracks);
-        mpv_free_node_contents(&tracks);
+    for (const LoadAnswer &answer : LoadAnswers) {
+        union {
+            mpv_node node;
+            double number;
+            int flag;
+            int64_t count;
+        } value{};
+        const bool ok = mpv_get_property(core(), answer.property, answer.format, &value) >= 0;
+        TakeAnswer(answer.what, mpv_event_property{answer.property, ok ? answer.format : MPV_FORMAT_NONE, &value}, ok);
+        if (ok && answer.format == MPV_FORMAT_NODE) mpv_free_node_contents(&value.node);
     }
-    double duration = 0;
-    if (mpv_get_property(core(), "duration", MPV_FORMAT_DOUBLE, &duration) >= 0) duration_ = duration;
-    int seekable = 0;
-    seekable_ = mpv_get_property(core(), "seekable", MPV_FORMAT_FLAG, &seekable) >= 0 && seekable;
-    int64_t size = 0;
-    sizeKnown_ = mpv_get_property(core(), "file-size", MPV_FORMAT_INT64, &size) >= 0;
     SettleOpen();
     if (opening_ != Opening::Over || openResult_ != 0 || !hasPicture_) {
         core_->gate.Release();
@@ -811,24 +814,23 @@ TrackTags MpvEngine::Tags()
     return tags;
 }
 
-void MpvEngine::ReadTracks(const mpv_node &tracks)
+void MpvEngine::TakeAnswer(uint64_t what, const mpv_event_property &answer, bool ok)
 {
-    if (tracks.format == MPV_FORMAT_NODE_ARRAY) {
-        for (int i = 0; i < tracks.u.list->num; ++i) {
-            const mpv_node &track = tracks.u.list->values[i];
-            if (track.format != MPV_FORMAT_NODE_MAP) continue;
-            QByteArray type;
-            bool albumArt = false;
-            for (int k = 0; k < track.u.list->num; ++k) {
-                const QByteArray key = track.u.list->keys[k];
-                const mpv_node &value = track.u.list->values[k];
-                if (key == "type" && value.format == MPV_FORMAT_STRING) type = value.u.string;
-                if (key == "albumart" && value.format == MPV_FORMAT_FLAG) albumArt = value.u.flag;
-            }
-            if (type == "audio") hasAudio_ = true;
-            if (type == "video" && !albumArt) hasPicture_ = true;
-            if (type == "video" && albumArt) embeddedPicture_ = true;
+    const bool has = ok && answer.format != MPV_FORMAT_NONE && answer.data;
+    switch (what) {
+    case TracksReply:
+        if (has && answer.format == MPV_FORMAT_NODE) {
+            const TrackKinds kinds = ReadTrackKinds(*static_cast<mpv_node *>(answer.data));
+            hasAudio_ |= kinds.sound;
+            hasPicture_ |= kinds.picture;
+            embeddedPicture_ |= kinds.albumArt;
         }
+        break;
+    case DurationReply:
+        if (has && answer.format == MPV_FORMAT_DOUBLE) duration_ = *static_cast<double *>(answer.data);
+        break;
+    case SeekableReply: seekable_ = has && *static_cast<int *>(answer.data); break;
+    case SizeReply: sizeKnown_ = has; break;
     }
 }
 

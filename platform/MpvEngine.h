@@ -26,6 +26,7 @@ struct mpv_handle;
 struct mpv_render_context;
 struct mpv_event;
 struct mpv_node;
+struct mpv_event_property;
 
 class VideoPanel;
 class QNetworkAccessManager;
@@ -66,9 +67,6 @@ struct RendererHandle {
 // Files of sound alone go on at once, from the gate's own thread.
 class PictureGate {
 public:
-    PictureGate() = default;
-    PictureGate(const PictureGate &) = delete;
-    PictureGate &operator=(const PictureGate &) = delete;
     // Joins the gate's thread, which ends with the core.
     ~PictureGate();
     // Watches the core's file starts through a client of its own.
@@ -144,7 +142,8 @@ private:
     // A drain of the events on this thread, posted once until it runs.
     void PostDrain();
     void RenderPending(bool force);
-    void ReadTracks(const mpv_node &tracks);
+    // One of the answers asked after the load (LoadAnswers); `ok`: mpv had one.
+    void TakeAnswer(uint64_t what, const mpv_event_property &answer, bool ok);
     // Whether mpv's playlist entry `id` is ours: the file we loaded, or an
     // entry of the list it turned out to be.
     bool Ours(int64_t id) const { return id >= firstEntry_ && id <= lastEntry_; }
