@@ -73,13 +73,14 @@ Player::Player(const Locations &where, const Services &services)
     });
     saveSoon_.setSingleShot(true);
     QObject::connect(&saveSoon_, &QTimer::timeout, &Beat, [this] { SaveNow(); });
-    // A picture that waits for its window is shown on the beat that follows.
-    Engines.WhenPictureWaits([this] { Beat.BeatNow(); });
+    // The outcome of an open (and a picture that waits for its window) is
+    // taken on a beat at once: a track sounds as soon as it can.
+    Engines.WhenOpenEnds([this] { Beat.BeatNow(); });
 }
 
 Player::~Player()
 {
-    Engines.WhenPictureWaits(nullptr);
+    Engines.WhenOpenEnds(nullptr);
     SetErrorSink(nullptr);
 }
 

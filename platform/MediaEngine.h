@@ -98,10 +98,10 @@ public:
     // Nothing is going to be opened for a while (a pass over the list found
     // nothing to play): what was kept for the next open may go.
     virtual void Idle() {}
-    // `call` runs, on the interface thread, when an engine's open ends while
-    // its picture waits for the player (AttachVideo): the player takes it at
-    // once instead of at its next tick.
-    virtual void WhenPictureWaits(std::function<void()> call) { (void)call; }
+    // `call` runs, on the interface thread, when an engine's open ends (or
+    // its picture waits for the player, AttachVideo): the player takes the
+    // outcome at once instead of at its next tick.
+    virtual void WhenOpenEnds(std::function<void()> call) { (void)call; }
     // Writes the picture a media file carries (its cover) to `imageFile` as
     // PNG, off the interface thread; `done` runs in `context`'s thread with
     // whether it was written.

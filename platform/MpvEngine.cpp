@@ -305,7 +305,9 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
         [](void *self) {
             auto *engine = static_cast<MpvEngine *>(self);
             engine->eventsQueued_ = true;
-            if (SteadyMs() <= engine->tickDueMs_.load()) return;
+            // While an open goes on its news is taken at once: the player
+            // waits for its outcome to play.
+            if (!engine->openPending_.load() && SteadyMs() <= engine->tickDueMs_.load()) return;
             engine->PostDrain();
         },
         this);
@@ -401,6 +403,7 @@ void MpvEngine::Handle(const mpv_event &event)
             queuedEntry_ = 0;
             movedOn_ = true;
             opening_ = Opening::Pending;
+            openPending_ = true;
             openClock_.start();
             path_ = queuedPath_;
             expanded_ = xspfTried_ = false;
@@ -505,6 +508,7 @@ void MpvEngine::SettleOpen()
         return;
     }
     opening_ = Opening::Over;
+    openPending_ = false;
     openResult_ = 0;
     KeepFreedMemory(false);
 }
@@ -583,6 +587,7 @@ void MpvEngine::FailOpen(int32_t result)
 {
     KeepFreedMemory(true);
     opening_ = Opening::Over;
+    openPending_ = false;
     openResult_ = result;
 }
 
@@ -622,6 +627,7 @@ void MpvEngine::DrainEvents()
 {
     drainPosted_ = false;
     eventsQueued_ = false;
+    const bool wasOpening = opening_ == Opening::Pending;
     for (;;) {
         const mpv_event *event = mpv_wait_event(core(), 0);
         if (event->event_id == MPV_EVENT_NONE) break;
@@ -629,6 +635,7 @@ void MpvEngine::DrainEvents()
     }
     // After the events: the file's start comes before its hold.
     if (!held_ && core_->gate.HeldEntry() != 0) TakeHeldFile();
+    if (wasOpening && opening_ == Opening::Over && factory_.openEnds_) factory_.openEnds_();
 }
 
 void MpvEngine::TakeHeldFile()
@@ -666,7 +673,6 @@ void MpvEngine::TakeHeldFile()
     QTimer::singleShot(HoldLimitMs, this, [this, hold] {
         if (held_ && holds_ == hold) LetHeldFileGo();
     });
-    if (factory_.pictureWaits_) factory_.pictureWaits_();
 }
 
 void MpvEngine::LetHeldFileGo()
@@ -678,6 +684,7 @@ void MpvEngine::LetHeldFileGo()
 int32_t MpvEngine::BeginOpen(const QByteArray &path)
 {
     opening_ = Opening::Pending;
+    openPending_ = true;
     openClock_.start();
     started_ = false;
     lastFailure_ = 0;

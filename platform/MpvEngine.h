@@ -189,6 +189,7 @@ private:
     std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> drainPosted_{false};
     std::atomic<int64_t> tickDueMs_{0};
+    std::atomic<bool> openPending_{false};  // opening_ is Pending: news is drained at once
     std::atomic<bool> frameQueued_{false};
 
     // Filled from mpv's events on this thread only.
@@ -248,7 +249,7 @@ public:
     // Create takes it (waiting for it if it is not ready yet).
     void Prepare() override;
     void Idle() override;
-    void WhenPictureWaits(std::function<void()> call) override { pictureWaits_ = std::move(call); }
+    void WhenOpenEnds(std::function<void()> call) override { openEnds_ = std::move(call); }
     // With a core of its own that writes the first picture through mpv's
     // image output, on a pool thread.
     void SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
@@ -270,7 +271,7 @@ private:
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     bool triedGl_ = false;
-    std::function<void()> pictureWaits_;
+    std::function<void()> openEnds_;
     std::unique_ptr<MpvCore> kept_;  // goes before the GL context its renderer lives in
     // The core Prepare makes, once its thread has been joined.
     std::thread preparing_;

@@ -391,6 +391,43 @@ TEST_F(Engine, AFilmIsDecodedOnceStraightIntoItsWindow)
     EXPECT_FALSE(outputs[0].startsWith("VO: [null]")) << outputs[0].toStdString();
 }
 
+// The end of an open is news the player acts on at once (the track starts
+// sounding), whatever its next tick: the engine takes it in by itself and
+// calls the player back, for a sound, a film and a file that fails alike.
+TEST_F(Engine, AnOpensEndReachesThePlayerWithoutWaitingForItsTick)
+{
+    struct Case {
+        const char *name;
+        bool plays;
+    };
+    for (const Case c : {Case{"tone.wav", true}, Case{"clip.avi", true}, Case{"junk.mp3", false}}) {
+        SCOPED_TRACE(c.name);
+        int32_t rc = -1;
+        std::unique_ptr<MediaEngine> engine = engines.Create(&rc);
+        ASSERT_NE(engine, nullptr);
+        int ends = 0;
+        int32_t outcome = MediaEngine::OpenPending;
+        engines.WhenOpenEnds([&] {
+            ++ends;
+            outcome = engine->OpenOutcome();
+        });
+        // The player's next tick is far off.
+        engine->NextTickWithin(60000);
+        ASSERT_EQ(engine->BeginOpen(QFile::encodeName(Media(c.name))), 0);
+        QElapsedTimer clock;
+        clock.start();
+        while (ends == 0 && clock.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        engines.WhenOpenEnds(nullptr);
+        EXPECT_EQ(ends, 1) << "the player was told of the open's end";
+        if (c.plays) EXPECT_EQ(outcome, 0);
+        else EXPECT_NE(outcome, 0);
+        EXPECT_NE(outcome, MediaEngine::OpenPending);
+    }
+}
+
 // A film whose open has ended waits for its window; no one attaching it
 // (the player gone meanwhile) must not stall the core: it plays on after a
 // moment, and an engine let go while its film waits leaves the core free.
