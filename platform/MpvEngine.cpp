@@ -116,6 +116,12 @@ TrackTags ReadTags(const mpv_node &metadata)
 // Should that pause never come, the end counts after this long all the same.
 constexpr qint64 DrainLimitMs = 2000;
 
+// After a seek, mpv may still report a position it read before the seek ran:
+// positions further than SeekSlack from the target are taken as such, for
+// at most SeekSettleMs (a seek mpv clamps lands elsewhere).
+constexpr double SeekSlack = 0.5;
+constexpr qint64 SeekSettleMs = 1000;
+
 void *GetProcAddress(void *, const char *name)
 {
     QOpenGLContext *context = QOpenGLContext::currentContext();
@@ -373,6 +379,7 @@ void MpvEngine::StartEntry(int64_t id)
     entry_ = id;
     duration_ = 0;
     position_ = 0;
+    seekClock_.invalidate();
     eof_ = false;
     loaded_ = false;
     answersDue_ = 0;
@@ -421,7 +428,16 @@ void MpvEngine::Handle(const mpv_event &event)
         const bool has = p->format != MPV_FORMAT_NONE && p->data;
         switch (event.reply_userdata) {
         case DurationProp: duration_ = has ? *static_cast<double *>(p->data) : 0; break;
-        case TimePosProp: if (has) position_ = *static_cast<double *>(p->data); break;
+        case TimePosProp: {
+            if (!has) break;
+            const double reported = *static_cast<double *>(p->data);
+            const bool seeking = seekClock_.isValid() && !seekClock_.hasExpired(SeekSettleMs);
+            // Read before the last seek ran: the target stands.
+            if (seeking && std::abs(reported - seekTarget_) > SeekSlack) break;
+            seekClock_.invalidate();
+            position_ = reported;
+            break;
+        }
         case EofProp: {
             const bool eof = has && *static_cast<int *>(p->data);
             if (eof && !eof_) eofClock_.start();
@@ -890,6 +906,8 @@ int32_t MpvEngine::SetPosition(double seconds)
 {
     // The engine answers later; the position is known now.
     position_ = seconds;
+    seekTarget_ = seconds;
+    seekClock_.start();
     eof_ = duration_ > 0 && seconds >= duration_;
     seekedToEnd_ = eof_;
     if (eof_) eofClock_.start();

@@ -195,6 +195,8 @@ private:
     // Filled from mpv's events on this thread only.
     double duration_ = 0;
     double position_ = 0;
+    double seekTarget_ = 0;     // of the last seek
+    QElapsedTimer seekClock_;   // since the last seek, until mpv reports a position near its target
     bool eof_ = false;          // mpv has sent the last of the media to the outputs
     QElapsedTimer eofClock_;    // since eof_
     bool paused_ = false;       // mpv's pause, ours or its own at the end

@@ -27,6 +27,9 @@
 
 namespace {
 
+// How far a position may have run past a seek's target in the moments the test looks.
+constexpr double SeekSlackForTest = 0.5;
+
 // Counts the engines the player asks for: one per open, wherever it lies in memory.
 class CountingFactory : public MediaEngineFactory {
 public:
@@ -49,6 +52,7 @@ protected:
     {
         media_ = new QTemporaryDir;
         ASSERT_TRUE(WriteWav(Media("tone.wav"), 1.0));
+        ASSERT_TRUE(WriteWav(Media("long.wav"), 12.0));
         ASSERT_TRUE(WriteVideo(Media("clip.avi"), 1.0));
         ASSERT_TRUE(WriteJunk(Media("junk.mp3")));
         ASSERT_TRUE(WriteMp3WithCover(Media("cover.mp3"), 1.0));
@@ -306,6 +310,34 @@ TEST_F(Engine, ASeekToTheLastCellPlaysTheTracksLastFiftieth)
     EXPECT_EQ(counted.Created, opened) << "the track plays on";
     EXPECT_EQ(f.state().PlayState, PlaybackState::Playing);
     EXPECT_EQ(f.state().Progress, 49);
+}
+
+// mpv reports the position some fifteen times a second, each read on its
+// own thread: one read just before a seek ran must not take the player back
+// to where it was (the progress bar would jump back, the end come early).
+TEST_F(Engine, AfterASeekThePositionIsTheTargetsNeverTheOneBefore)
+{
+    f.state().PlayType = "STOP";
+    Open(Media("long.wav"));
+    ASSERT_EQ(f.state().LastResult, 0);
+    MediaEngine &engine = *f.state().Graph;
+    RunFor(300, false);
+    // Back and forth between two places far apart, while it plays; before
+    // each seek the engine's reports pile up unread, as between two ticks.
+    // Whether a report is under way as a seek goes out is up to mpv's
+    // threads: the test seeks often enough to meet one.
+    for (int i = 0; i < 48; ++i) {
+        QThread::msleep(60);
+        const double target = i % 2 ? 9.0 : 2.0;
+        ASSERT_EQ(engine.SetPosition(target), 0);
+        for (int look = 0; look < 3; ++look) {
+            const double position = engine.Position();
+            EXPECT_GE(position, target - 0.01) << "seek " << i << " to " << target << ", look " << look;
+            EXPECT_LT(position, target + SeekSlackForTest) << "seek " << i << " to " << target << ", look " << look;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(10);
+        }
+    }
 }
 
 // With the null audio output too: mpv has sent the last of the tone out well
