@@ -313,7 +313,7 @@ MpvEngine::MpvEngine(MpvEngineFactory &factory, std::unique_ptr<MpvCore> mpvCore
             engine->eventsQueued_ = true;
             // While an open goes on its news is taken at once: the player
             // waits for its outcome to play.
-            if (!engine->openPending_.load() && SteadyMs() <= engine->tickDueMs_.load()) return;
+            if (engine->opening_.load() != Opening::Pending && SteadyMs() <= engine->tickDueMs_.load()) return;
             engine->PostDrain();
         },
         this);
@@ -410,7 +410,6 @@ void MpvEngine::Handle(const mpv_event &event)
             queuedEntry_ = 0;
             movedOn_ = true;
             opening_ = Opening::Pending;
-            openPending_ = true;
             openClock_.start();
             path_ = queuedPath_;
             expanded_ = xspfTried_ = false;
@@ -524,7 +523,6 @@ void MpvEngine::SettleOpen()
         return;
     }
     opening_ = Opening::Over;
-    openPending_ = false;
     openResult_ = 0;
     KeepFreedMemory(false);
 }
@@ -603,7 +601,6 @@ void MpvEngine::FailOpen(int32_t result)
 {
     KeepFreedMemory(true);
     opening_ = Opening::Over;
-    openPending_ = false;
     openResult_ = result;
 }
 
@@ -700,7 +697,6 @@ void MpvEngine::LetHeldFileGo()
 int32_t MpvEngine::BeginOpen(const QByteArray &path)
 {
     opening_ = Opening::Pending;
-    openPending_ = true;
     openClock_.start();
     started_ = false;
     lastFailure_ = 0;

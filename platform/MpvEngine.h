@@ -189,7 +189,6 @@ private:
     std::atomic<bool> eventsQueued_{false};
     std::atomic<bool> drainPosted_{false};
     std::atomic<int64_t> tickDueMs_{0};
-    std::atomic<bool> openPending_{false};  // opening_ is Pending: news is drained at once
     std::atomic<bool> frameQueued_{false};
 
     // Filled from mpv's events on this thread only.
@@ -209,7 +208,9 @@ private:
     bool started_ = false;      // mpv began loading an entry of ours; earlier events were someone else's
     int64_t entry_ = 0;         // mpv's playlist entry playing or loading now
     bool reusable_ = true;      // the core has not shut down
-    enum class Opening { None, Pending, Over } opening_ = Opening::None;
+    enum class Opening { None, Pending, Over };
+    // Read by mpv's wake-up call too: while an open is pending its news is drained at once.
+    std::atomic<Opening> opening_{Opening::None};
     int32_t openResult_ = 0;    // once Over
     int32_t lastFailure_ = 0;   // of a list's entry that failed before the last
     QElapsedTimer openClock_;   // since BeginOpen
