@@ -41,7 +41,7 @@ void LogindPowerControl::HoldSleep(bool held)
     QDBusMessage call = LogindCall(QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep:idle") << QStringLiteral("velmot") << QStringLiteral("Playing music")
          << QStringLiteral("block");
-    auto *watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call, 10000));
+    auto *watcher = new QDBusPendingCallWatcher(bus_->asyncCall(call, 10000), &waiting_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this](QDBusPendingCallWatcher *done) {
         const QDBusPendingReply<QDBusUnixFileDescriptor> reply = *done;
         done->deleteLater();

@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 #include <QList>
+#include <QObject>
 #include <functional>
 #include <optional>
 
@@ -37,6 +38,9 @@ private:
     std::optional<QDBusConnection> bus_;
     bool sleepWanted_ = false;
     QDBusUnixFileDescriptor sleepLock_;
+    // The watchers of answers still to come: they go with the control, and
+    // an answer that comes after it is dropped, its descriptor closed.
+    QObject waiting_;
 };
 
 class FakePowerControl final : public PowerControl {

@@ -278,7 +278,18 @@ TEST_F(Desktop, SleepIsHeldOffThroughLogindUntilLetGo)
         power.HoldSleep(true);
         EXPECT_TRUE(QTest::qWaitFor([&] { return logind.InhibitorHeld(); }, 5000));
     }
-    EXPECT_FALSE(logind.InhibitorHeld()) << "the control gone, the hold is gone";
+    // The last answer may still be on its way when the control goes: its
+    // descriptor is closed as the answer comes in.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logind.InhibitorHeld(); }, 5000)) << "the control gone, the hold is gone";
+
+    // Gone before logind could answer at all: the answer finds no control,
+    // and the hold it brings is let go.
+    {
+        LogindPowerControl power(bus.connect(QStringLiteral("player")));
+        power.HoldSleep(true);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logind.calls().size() == 4; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logind.InhibitorHeld(); }, 5000)) << "an answer to a control that is gone";
     connection.unregisterObject(QStringLiteral("/org/freedesktop/login1"));
     thread.quit();
     thread.wait();
