@@ -28,9 +28,15 @@ QImage ReadImage(const QString &fileName, int minWidth, int minHeight)
     const auto unreadable = [&](const QString &why) {
         return FileError(QStringLiteral("Cannot read the image in \"%1\". %2").arg(fileName, why));
     };
-    if (const QString shortfall = BmpShortfall(file.peek(BmpHeaderBytes), file.size()); !shortfall.isEmpty())
-        throw unreadable(shortfall);
+    const QByteArray head = file.peek(BmpHeaderBytes);
+    if (const QString shortfall = BmpShortfall(head, file.size()); !shortfall.isEmpty()) throw unreadable(shortfall);
     QImageReader reader(&file);
+    // A bitmap goes straight to the toolkit's own reader: finding the format
+    // by content would load every image plugin first.
+    if (head.startsWith("BM")) {
+        reader.setFormat("bmp");
+        reader.setAutoDetectImageFormat(false);
+    }
     // A compressed file of a few bytes can declare any size.
     const auto tooLarge = [&](QSize size) {
         return unreadable(QStringLiteral("Its header declares %1 x %2 pixels; an image has at most %3 x %3")
