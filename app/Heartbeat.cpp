@@ -59,6 +59,7 @@ void Heartbeat::BeatNow()
     timer_.setTimerType(Qt::CoarseTimer);
     timer_.start(0);
     plannedMs_ = FrameTickMs;
+    mediaNow_ = true;
 }
 
 void Heartbeat::Beat()
@@ -69,11 +70,12 @@ void Heartbeat::Beat()
         if (player_.State.Graph) player_.State.Graph->TakeEvents();
         // The frame tick nearest to each MediaTickMs is also a media tick,
         // and so is the first after a sleep or a longer wait (planned for a
-        // change of the position); it comes first, so the frame shows what
-        // it found.
+        // change of the position) and a beat called for now; it comes first,
+        // so the frame shows what it found.
         if (!sinceMedia_.isValid() || sinceMedia_.elapsed() + FrameTickMs / 2 >= MediaTickMs ||
-            plannedMs_ > FrameTickMs) {
+            plannedMs_ > FrameTickMs || mediaNow_) {
             sinceMedia_.start();
+            mediaNow_ = false;
             MediaTick(player_);
         }
         const int periods = std::max(1, int(std::lround(double(sinceFrame_.restart()) / FrameTickMs)));

@@ -28,7 +28,7 @@ public:
     bool Asleep() const { return running_ && !timer_.isActive(); }
     // Something may have changed: the next tick comes within a frame period.
     void Wake();
-    // Something waits for the next tick: it comes at once.
+    // Something waits for the next tick: it comes at once, with the media tick.
     void BeatNow();
 
     // One wake-up: the engine's news, the media tick when due, the frame tick;
@@ -46,4 +46,5 @@ private:
     bool running_ = false;
     QElapsedTimer sinceFrame_, sinceMedia_;  // since the last frame and media ticks
     int plannedMs_ = FrameTickMs;  // the wait planned for the next beat; -1 for a sleep
+    bool mediaNow_ = false;        // the next beat runs the media tick, due or not
 };

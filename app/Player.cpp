@@ -73,14 +73,15 @@ Player::Player(const Locations &where, const Services &services)
     });
     saveSoon_.setSingleShot(true);
     QObject::connect(&saveSoon_, &QTimer::timeout, &Beat, [this] { SaveNow(); });
-    // The outcome of an open (and a picture that waits for its window) is
-    // taken on a beat at once: a track sounds as soon as it can.
-    Engines.WhenOpenEnds([this] { Beat.BeatNow(); });
+    // The outcome of an open (and a picture that waits for its window, and
+    // an engine made ready for the first open) is taken on a beat at once:
+    // a track sounds as soon as it can.
+    Engines.WhenNewsComes([this] { Beat.BeatNow(); });
 }
 
 Player::~Player()
 {
-    Engines.WhenOpenEnds(nullptr);
+    Engines.WhenNewsComes(nullptr);
     SetErrorSink(nullptr);
 }
 

@@ -20,6 +20,19 @@ int32_t FakeMediaEngine::OpenOutcome()
     return it == script_.RenderResults.end() ? 0 : it->second;
 }
 
+void FakeMediaEngineFactory::Prepare()
+{
+    ++Prepares;
+    if (LoadsSlowly) loading_ = true;
+}
+
+void FakeMediaEngineFactory::FinishLoading()
+{
+    loading_ = false;
+    LoadsSlowly = false;  // loaded once, as the real library is
+    if (news_) news_();
+}
+
 std::unique_ptr<MediaEngine> FakeMediaEngineFactory::Create(int32_t *result)
 {
     *result = Script.CreateResult;

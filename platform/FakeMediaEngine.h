@@ -91,9 +91,21 @@ private:
 class FakeMediaEngineFactory : public MediaEngineFactory {
 public:
     std::unique_ptr<MediaEngine> Create(int32_t *result) override;
+    // With LoadsSlowly, what Prepare makes is not ready until FinishLoading,
+    // which tells the player as the real factory's thread does.
+    void Prepare() override;
+    bool Ready() const override { return !loading_; }
+    void WhenNewsComes(std::function<void()> call) override { news_ = std::move(call); }
+    void FinishLoading();
 
+    bool LoadsSlowly = false;
+    int Prepares = 0;
     FakeMediaScript Script;
     QStringList Log;                  // every call, in order
     FakeMediaEngine *Last = nullptr;  // the engine made last (owned by the player)
     int Created = 0;
+
+private:
+    bool loading_ = false;
+    std::function<void()> news_;
 };

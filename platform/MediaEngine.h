@@ -98,10 +98,14 @@ public:
     // Nothing is going to be opened for a while (a pass over the list found
     // nothing to play): what was kept for the next open may go.
     virtual void Idle() {}
-    // `call` runs, on the interface thread, when an engine's open ends (or
-    // its picture waits for the player, AttachVideo): the player takes the
-    // outcome at once instead of at its next tick.
-    virtual void WhenOpenEnds(std::function<void()> call) { (void)call; }
+    // False while what Prepare makes is not ready yet: a Create now would
+    // wait for it.
+    virtual bool Ready() const { return true; }
+    // `call` runs, on the interface thread, when news the player waits for
+    // comes: an engine's open ends (or its picture waits for the player,
+    // AttachVideo), or what Prepare makes is ready. The player takes it at
+    // once instead of at its next tick.
+    virtual void WhenNewsComes(std::function<void()> call) { (void)call; }
     // Writes the picture a media file carries (its cover) to `imageFile` as
     // PNG, off the interface thread; `done` runs in `context`'s thread with
     // whether it was written.

@@ -648,7 +648,7 @@ void MpvEngine::DrainEvents()
     }
     // After the events: the file's start comes before its hold.
     if (!held_ && core_->gate.HeldEntry() != 0) TakeHeldFile();
-    if (wasOpening && opening_ == Opening::Over && factory_.openEnds_) factory_.openEnds_();
+    if (wasOpening && opening_ == Opening::Over && factory_.news_) factory_.news_();
 }
 
 void MpvEngine::TakeHeldFile()
@@ -1104,10 +1104,18 @@ void MpvEngineFactory::Prepare()
     if (preparing_.joinable() || prepared_ || kept_) return;
     // The core's options and its start touch nothing of this thread's: the
     // library's functions load on first use, and mpv's API is thread-safe.
+    preparedDone_ = false;
     preparing_ = std::thread([this] {
-        if (!LoadMpvLibrary()) return;
-        prepared_ = NewCore(&preparedResult_);
+        if (LoadMpvLibrary()) prepared_ = NewCore(&preparedResult_);
+        preparedDone_ = true;
+        QMetaObject::invokeMethod(
+            &newsContext_, [this] { if (news_) news_(); }, Qt::QueuedConnection);
     });
+}
+
+bool MpvEngineFactory::Ready() const
+{
+    return !preparing_.joinable() || preparedDone_;
 }
 
 void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,

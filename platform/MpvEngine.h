@@ -252,7 +252,8 @@ public:
     // Create takes it (waiting for it if it is not ready yet).
     void Prepare() override;
     void Idle() override;
-    void WhenOpenEnds(std::function<void()> call) override { openEnds_ = std::move(call); }
+    bool Ready() const override;
+    void WhenNewsComes(std::function<void()> call) override { news_ = std::move(call); }
     // With a core of its own that writes the first picture through mpv's
     // image output, on a pool thread.
     void SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
@@ -274,12 +275,15 @@ private:
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
     bool triedGl_ = false;
-    std::function<void()> openEnds_;
+    std::function<void()> news_;
+    // Where the preparing thread's news is posted: gone with the factory.
+    QObject newsContext_;
     std::unique_ptr<MpvCore> kept_;  // goes before the GL context its renderer lives in
     // The core Prepare makes, once its thread has been joined.
     std::thread preparing_;
     std::unique_ptr<MpvCore> prepared_;
     int32_t preparedResult_ = 0;
+    std::atomic<bool> preparedDone_{false};  // the thread's work is over
     void TakePrepared();
 
     friend class MpvEngine;

@@ -12,7 +12,10 @@
 void MonitorPlayback(Player &player)
 {
     PlayerState &s = player.State;
-    if (s.PendingStart) {
+    // The command line's track plays once the engine is ready: it loads on a
+    // thread of its own, and the interface does not stop to wait for it.
+    if (s.PendingStart && !s.Graph) player.Engines.Prepare();
+    if (s.PendingStart && player.Engines.Ready()) {
         if (s.SelectedTrack == s.CurrentIndex) TakeCurrentFile(s);
         s.PendingStart = false;
         PlayCurrent(player);

@@ -439,7 +439,7 @@ TEST_F(Engine, AnOpensEndReachesThePlayerWithoutWaitingForItsTick)
         ASSERT_NE(engine, nullptr);
         int ends = 0;
         int32_t outcome = MediaEngine::OpenPending;
-        engines.WhenOpenEnds([&] {
+        engines.WhenNewsComes([&] {
             ++ends;
             outcome = engine->OpenOutcome();
         });
@@ -452,7 +452,7 @@ TEST_F(Engine, AnOpensEndReachesThePlayerWithoutWaitingForItsTick)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             QThread::msleep(2);
         }
-        engines.WhenOpenEnds(nullptr);
+        engines.WhenNewsComes(nullptr);
         EXPECT_EQ(ends, 1) << "the player was told of the open's end";
         if (c.plays) EXPECT_EQ(outcome, 0);
         else EXPECT_NE(outcome, 0);

@@ -647,6 +647,32 @@ TEST_F(Playback, APendingStartPlaysOnceOnTheMediaTick)
     EXPECT_EQ(f.fakeEngines.Created, 1);
 }
 
+TEST_F(Playback, APendingStartWaitsForTheEngineToLoadAndItsNewsPlaysTheTrackAtOnce)
+{
+    AddTracks({"a.mp3"});
+    s().CurrentIndex = 0;
+    SelectCurrentTrack(*f.player);
+    f.fakeEngines.LoadsSlowly = true;
+    s().PendingStart = true;
+    MediaTick(*f.player);
+    MediaTick(*f.player);
+    EXPECT_TRUE(s().PendingStart) << "the start waits for the engine";
+    EXPECT_EQ(f.fakeEngines.Created, 0) << "no engine is made on the interface thread while one loads";
+    EXPECT_GE(f.fakeEngines.Prepares, 1) << "the engine was asked to load";
+
+    // The news that the engine is ready beats at once, and that beat is a
+    // media tick although the last one was only now.
+    f.player->Beat.Start();
+    f.player->Beat.Beat();
+    ASSERT_TRUE(s().PendingStart);
+    f.fakeEngines.FinishLoading();
+    f.player->Beat.Beat();
+    EXPECT_FALSE(s().PendingStart);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("a.mp3")));
+    EXPECT_EQ(f.fakeEngines.Created, 1);
+    f.player->Beat.Stop();
+}
+
 // --- An open that takes its time (a stream connecting) ---
 
 class Opening : public Playback {
