@@ -56,7 +56,7 @@ public:
     {
         if (event->type() == QEvent::Paint) {
             QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, [this] { step(); });
+            QTimer::singleShot(0, this, [this] { step(); });
         }
         return false;
     }

@@ -32,7 +32,7 @@ void DesktopUrlOpener::ShowInFileManager(const QUrl &item)
     call << QStringList{item.toString(QUrl::FullyEncoded)} << QString();
     // Never waited for: a file manager that is slow to start must not hold
     // the player. One that is not there (the call fails) leaves the opener.
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10000));
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10000), &waiting_);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [this, folder](QDBusPendingCallWatcher *done) {
         if (done->isError()) Open(folder);
         done->deleteLater();

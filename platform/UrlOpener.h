@@ -2,6 +2,7 @@
 // Opening a page or a folder with the desktop's own program for it, without
 // waiting for it. Tests record the address instead.
 #include <QDBusConnection>
+#include <QObject>
 #include <QList>
 #include <QUrl>
 #include <functional>
@@ -30,6 +31,8 @@ public:
 private:
     QDBusConnection bus_;
     std::function<void(const QUrl &)> open_;
+    // The watchers of the file manager's answers: they go with the opener.
+    QObject waiting_;
 };
 
 class FakeUrlOpener final : public UrlOpener {

@@ -232,8 +232,16 @@ TEST(DesktopFileManager, ShowsTheItemOrHandsItsFolderToTheOpener)
     QList<QUrl> opened;
     DesktopUrlOpener urls(bus.connect(QStringLiteral("player")), [&](const QUrl &url) { opened << url; });
 
+    // An opener that is gone when the answer comes does nothing with it.
+    QList<QUrl> openedLate;
+    {
+        DesktopUrlOpener gone(bus.connect(QStringLiteral("player")), [&](const QUrl &url) { openedLate << url; });
+        gone.ShowInFileManager(item);
+    }
     urls.ShowInFileManager(item);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }, 5000)) << "no file manager: the opener";
+    QTest::qWait(100);
+    EXPECT_EQ(openedLate, QList<QUrl>()) << "the answer to an opener that is gone";
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(QStringLiteral("/home/someone/.config/velmot"))});
 
     FileManagerService manager;
