@@ -18,7 +18,6 @@
 #include <QGuiApplication>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
-#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -1121,7 +1120,20 @@ bool MpvEngineFactory::Ready() const
 void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString &imageFile, QObject *context,
                                            std::function<void(bool)> done)
 {
-    QThreadPool::globalInstance()->start([path, imageFile, context = QPointer<QObject>(context), done] {
+    // Where the answer goes, while it is there. A guarded pointer checked on
+    // the pool thread could lose its object between the check and the post;
+    // here the object's end and the post take turns.
+    struct Receiver {
+        std::mutex mutex;
+        QObject *object = nullptr;
+    };
+    auto receiver = std::make_shared<Receiver>();
+    receiver->object = context;
+    QObject::connect(context, &QObject::destroyed, [receiver] {
+        const std::lock_guard<std::mutex> lock(receiver->mutex);
+        receiver->object = nullptr;
+    });
+    QThreadPool::globalInstance()->start([path, imageFile, receiver, done] {
         bool written = false;
         QTemporaryDir frames;
         mpv_handle *core = frames.isValid() && LoadMpvLibrary() ? mpv_create() : nullptr;
@@ -1156,7 +1168,9 @@ void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString
                           QFile::copy(frames.filePath(images.first()), imageFile);
             }
         }
-        if (context) QMetaObject::invokeMethod(context, [done, written] { done(written); }, Qt::QueuedConnection);
+        const std::lock_guard<std::mutex> lock(receiver->mutex);
+        if (receiver->object)
+            QMetaObject::invokeMethod(receiver->object, [done, written] { done(written); }, Qt::QueuedConnection);
     });
 }
 
