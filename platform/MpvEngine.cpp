@@ -1126,10 +1126,11 @@ void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString
     struct Receiver {
         std::mutex mutex;
         QObject *object = nullptr;
+        QMetaObject::Connection watch;  // of its end, cut once the answer is there
     };
     auto receiver = std::make_shared<Receiver>();
     receiver->object = context;
-    QObject::connect(context, &QObject::destroyed, [receiver] {
+    receiver->watch = QObject::connect(context, &QObject::destroyed, [receiver] {
         const std::lock_guard<std::mutex> lock(receiver->mutex);
         receiver->object = nullptr;
     });
@@ -1170,7 +1171,13 @@ void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString
         }
         const std::lock_guard<std::mutex> lock(receiver->mutex);
         if (receiver->object)
-            QMetaObject::invokeMethod(receiver->object, [done, written] { done(written); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                receiver->object,
+                [receiver, done, written] {
+                    QObject::disconnect(receiver->watch);
+                    done(written);
+                },
+                Qt::QueuedConnection);
     });
 }
 

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <mpv/client.h>
 
@@ -446,18 +447,42 @@ TEST_F(Engine, AnOpensEndReachesThePlayerWithoutWaitingForItsTick)
         // The player's next tick is far off.
         engine->NextTickWithin(60000);
         ASSERT_EQ(engine->BeginOpen(QFile::encodeName(Media(c.name))), 0);
-        QElapsedTimer clock;
-        clock.start();
-        while (ends == 0 && clock.elapsed() < 5000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::msleep(2);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 5000));
         engines.WhenNewsComes(nullptr);
         EXPECT_EQ(ends, 1) << "the player was told of the open's end";
         if (c.plays) EXPECT_EQ(outcome, 0);
         else EXPECT_NE(outcome, 0);
         EXPECT_NE(outcome, MediaEngine::OpenPending);
     }
+}
+
+// The engine made ready in the background tells the player when it is (a
+// start with files named waits for that news), and is the one Create gives.
+TEST_F(Engine, APreparedEngineIsNewsWhenItIsReady)
+{
+    int news = 0;
+    bool readyAtNews = false;
+    engines.WhenNewsComes([&] {
+        ++news;
+        readyAtNews = engines.Ready();
+    });
+    engines.Prepare();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return news > 0; }, 10000)) << "the news that the engine is ready";
+    engines.WhenNewsComes(nullptr);
+    EXPECT_EQ(news, 1);
+    EXPECT_TRUE(readyAtNews);
+    int32_t rc = -1;
+    std::unique_ptr<MediaEngine> engine = engines.Create(&rc);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(engine->BeginOpen(QFile::encodeName(Media("tone.wav"))), 0);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            engine->TakeEvents();
+            return engine->OpenOutcome() != MediaEngine::OpenPending;
+        },
+        5000));
+    EXPECT_EQ(engine->OpenOutcome(), 0) << "the prepared core plays";
 }
 
 // A film whose open has ended waits for its window; no one attaching it
