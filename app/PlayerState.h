@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <random>
 
 class IniFile;
@@ -110,6 +111,11 @@ struct PlayerState {
     bool OpenPending = false;            // Graph is opening CurrentFile; the frame tick takes the outcome (SettleOpen)
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t TriesLeft = 0;               // entries the pass under way may still try: each user action and track end gives one pass through the list
+    // Under the random order, the entries the pass under way has tried, so that
+    // a pass that draws again after a failure tries each entry once; empty until
+    // the pass's first failure.
+    std::vector<bool> TriedInPass;
+    int32_t UntriedInPass = 0;
     QString PlayFailure;                 // "name: why" of the last entry that could not play; shown for the name while stopped, until something plays
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window
     PlaybackState PlayState = PlaybackState::Stopped;  // written by playback control, navigation and the media tick

@@ -5,14 +5,37 @@
 
 namespace {
 
-// The entry after `from` in the direction, by the play order: wrapping at
-// both ends, or any entry at random.
+// After `tried` failed: a random entry the pass has not tried yet. Drawn
+// again until one comes up, which over a whole pass costs about n log n
+// draws; once every entry was tried (the list grew meanwhile, say), any.
+int32_t UntriedAtRandom(PlayerState &s, int32_t n, int32_t tried)
+{
+    std::vector<bool> &done = s.TriedInPass;
+    if (done.size() != size_t(n)) {
+        // The pass's first failure, or a list that changed under it.
+        done.assign(size_t(n), false);
+        s.UntriedInPass = n;
+    }
+    if (tried >= 0 && tried < n && !done[size_t(tried)]) {
+        done[size_t(tried)] = true;
+        --s.UntriedInPass;
+    }
+    if (s.UntriedInPass <= 0) return Random(s, n);
+    for (;;) {
+        const int32_t pick = Random(s, n);
+        if (!done[size_t(pick)]) return pick;
+    }
+}
+
+// The entry after `from`, which could not be played, in the direction, by
+// the play order: wrapping at both ends, or an entry at random that the pass
+// has not tried.
 int32_t NextByOrder(PlayerState &s, int32_t from, int direction)
 {
     const int n = TrackCount(s);
+    if (s.PlayType == PlayTypeRandom) return UntriedAtRandom(s, n, from);
     int32_t next = from + direction;
     if (next > n - 1 || next < 0) next = direction > 0 ? 0 : n - 1;
-    if (s.PlayType == PlayTypeRandom) next = Random(s, n);
     return next;
 }
 

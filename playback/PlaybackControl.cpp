@@ -160,6 +160,8 @@ void CancelOpen(PlayerState &state)
 void BeginPass(PlayerState &state)
 {
     state.TriesLeft = std::max<int32_t>(1, int32_t(std::min<qsizetype>(state.Tracks.size(), INT32_MAX)));
+    state.TriedInPass.clear();
+    state.UntriedInPass = 0;
 }
 
 void PlayCurrent(Player &player, Streams streams)

@@ -265,6 +265,39 @@ TEST_F(Playback, ASingleTrackThatCannotOpenIsTriedOncePerAction)
     EXPECT_EQ(f.fakeEngines.Created, 2);
 }
 
+// Under the random order a pass draws again after each failure; it must
+// reach the one entry that plays, however the draws fall, and try no failing
+// entry twice. Missing files fail at once, unopenable ones a tick later.
+TEST_F(Playback, ARandomPassReachesTheOneEntryThatPlays)
+{
+    for (const bool missing : {true, false}) {
+        SCOPED_TRACE(missing ? "missing files" : "files that cannot open");
+        ClearPlaylist(*f.player);
+        script().RenderResults.clear();
+        for (int i = 0; i < 7; ++i) {
+            const QByteArray name = "bad" + QByteArray::number(i) + ".mp3";
+            if (missing) {
+                AddTrack(*f.player, QFile::encodeName(f.folder.path(QString::fromLatin1(name) + ".gone")));
+            } else {
+                AddTrack(*f.player, Track(name.constData()));
+                script().RenderResults[QFile::encodeName(f.folder.path(QString::fromLatin1(name)))] = -1;
+            }
+        }
+        AddTracks({"good.mp3"});
+        const QByteArray good = QFile::encodeName(f.folder.path("good.mp3"));
+        s().PlayType = PlayTypeRandom;
+        for (int round = 0; round < 40; ++round) {
+            const int createdBefore = f.fakeEngines.Created;
+            StepForward(*f.player);
+            for (int tick = 0; tick < 10 && s().OpenFailed; ++tick) FrameTick(*f.player);
+            ASSERT_EQ(s().PlayState, PlaybackState::Playing) << "round " << round;
+            ASSERT_EQ(Playing(), good) << "round " << round;
+            ASSERT_LE(f.fakeEngines.Created - createdBefore, missing ? 1 : 8)
+                << "round " << round << ": an entry was opened twice in one pass";
+        }
+    }
+}
+
 TEST(PlaybackRules, IsStreamUrl)
 {
     const std::pair<QByteArray, bool> cases[] = {
