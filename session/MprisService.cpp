@@ -91,7 +91,7 @@ void MprisPlayerAdaptor::SetLoopStatus(const QString &status)
                              QStringLiteral("velmot does not repeat a single track"));
         return;
     }
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 bool MprisPlayerAdaptor::Shuffle() const
@@ -105,7 +105,7 @@ void MprisPlayerAdaptor::SetShuffle(bool shuffle)
     PlayerState &s = service_->player.State;
     if (shuffle == (s.PlayType == PlayTypeRandom)) return;
     s.PlayType = shuffle ? PlayTypeRandom : PlayTypeCircle;
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 QVariantMap MprisPlayerAdaptor::Metadata() const
@@ -138,7 +138,7 @@ void MprisPlayerAdaptor::SetVolume(double volume)
 {
     // The media tick passes the level on to the engine, as it does the volume bar's.
     service_->player.State.VolumeLevel = LevelOfVolume(volume);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 qlonglong MprisPlayerAdaptor::Position() const
@@ -156,20 +156,20 @@ bool MprisPlayerAdaptor::CanSeek() const { return ViewOf(service_->player.State)
 void MprisPlayerAdaptor::Next()
 {
     if (CanGoNext()) StepForward(service_->player);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 void MprisPlayerAdaptor::Previous()
 {
     if (CanGoPrevious()) StepBack(service_->player);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 void MprisPlayerAdaptor::Pause()
 {
     const PlayerState &s = service_->player.State;
     if (CanPlay() && s.PlayState == PlaybackState::Playing) PausePlayback(service_->player);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 void MprisPlayerAdaptor::PlayPause()
@@ -181,14 +181,14 @@ void MprisPlayerAdaptor::PlayPause()
 void MprisPlayerAdaptor::Stop()
 {
     if (service_->player.State.PlayState != PlaybackState::Stopped) StopPlayback(service_->player);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 void MprisPlayerAdaptor::Play()
 {
     // Resumes a paused track, else starts the current one.
     if (CanPlay() && service_->player.State.PlayState != PlaybackState::Playing) PlayCurrent(service_->player);
-    service_->NoticeChanges();
+    service_->Commanded();
 }
 
 void MprisPlayerAdaptor::Seek(qlonglong offset)
@@ -378,6 +378,12 @@ void MprisService::TellMetadata()
     changed << QStringLiteral("org.mpris.MediaPlayer2.Player")
             << QVariantMap{{QStringLiteral("Metadata"), playerAdaptor_->Metadata()}} << QStringList();
     bus_.send(changed);
+}
+
+void MprisService::Commanded()
+{
+    player.ChangeLikely();
+    NoticeChanges();
 }
 
 void MprisService::NoticeChanges()

@@ -124,6 +124,9 @@ public:
     // Compares the state with what the desktop was last told and tells it
     // what changed; a position that jumped is told as a seek.
     void NoticeChanges();
+    // A command from the desktop: told like any change, and what it changed
+    // (the volume, the play order) is saved soon, as after a click.
+    void Commanded();
 
     // What the adaptors act on.
     Player &player;

@@ -57,7 +57,11 @@ void RemoteOpen::RunWaiting()
     }
     while (!waiting_.isEmpty() && !player_.Closed()) {
         const Request request = waiting_.takeFirst();
-        if (!request.Arguments.isEmpty()) OpenLikeCommandLine(player_, request.Arguments);
+        if (!request.Arguments.isEmpty()) {
+            OpenLikeCommandLine(player_, request.Arguments);
+            // The new list is kept soon, as one dropped on the window is.
+            player_.ChangeLikely();
+        }
         if (request.Raise) player_.RaiseMainWindow();
     }
     if (!waiting_.isEmpty() && !player_.Closed()) runner_.start(BusyRetryMs);

@@ -141,6 +141,8 @@ TEST_F(Session, PlayerctlDrivesTheProgramAndWhatItChangesIsSaved)
 {
     QProcess *player = start({"one.flac", "two.ogg"});
     ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+    // What the start itself saves (its windows coming up) is written by now.
+    QThread::msleep(2500);
     EXPECT_EQ(playerctl({"metadata", "xesam:title"}), "one.flac");
     EXPECT_NEAR(metadata().value("mpris:length").toLongLong(), 30000000, 100000);
 
@@ -164,6 +166,11 @@ TEST_F(Session, PlayerctlDrivesTheProgramAndWhatItChangesIsSaved)
     EXPECT_TRUE(WaitFor([&] { return playerctl({"volume"}).startsWith("0.571"); }));
     playerctl({"shuffle", "On"});
     EXPECT_TRUE(WaitFor([&] { return playerctl({"shuffle"}) == "On"; }));
+    // Kept soon, as after a click: a player killed now loses neither.
+    EXPECT_TRUE(WaitFor([&] {
+        const QByteArray config = read("config1/velmot/config.ini");
+        return config.contains("VOLUME=4") && config.contains("PLAY_TYPE=RANDOM");
+    })) << read("config1/velmot/config.ini").toStdString();
 
     EXPECT_EQ(end(player), 0);
     const QByteArray config = read("config1/velmot/config.ini");
@@ -226,6 +233,7 @@ TEST_F(Session, ASecondStartHandsItsFilesToTheRunningPlayerAndEndsAtOnce)
 {
     QProcess *first = start({"one.flac"});
     ASSERT_TRUE(playing(MprisName, "media/one.flac")) << read("err0.txt").toStdString();
+    QThread::msleep(2500);  // the start's own save is behind it
 
     // A name relative to the second start's folder reaches the player made absolute.
     QProcess *second = start({"two.ogg"});
@@ -236,6 +244,10 @@ TEST_F(Session, ASecondStartHandsItsFilesToTheRunningPlayerAndEndsAtOnce)
     EXPECT_EQ(second->exitCode(), 0);
     EXPECT_LT(clock.elapsed(), 3000) << "ends at once";
     EXPECT_TRUE(playing(MprisName, "media/two.ogg"));
+    // The new list is kept soon, before the player ends.
+    EXPECT_TRUE(WaitFor([&] {
+        return read("config1/velmot/playlist.velmot") == QFile::encodeName(path("media/two.ogg")) + "\r\n";
+    })) << read("config1/velmot/playlist.velmot").toStdString();
 
     // Without arguments it only raises the player, which goes on as it was.
     QProcess *third = start({});
