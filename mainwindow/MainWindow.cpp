@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWindow>
 #include <cstring>
 
 MainWindow::MainWindow(Player &player)
@@ -139,6 +141,52 @@ void MainWindow::leaveEvent(QEvent *event)
     QWidget::leaveEvent(event);
     // Outside every piece's rectangle.
     PointerMoved(-1, -1);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    WatchAskedStates();
+}
+
+void MainWindow::WatchAskedStates()
+{
+    QWindow *handle = windowHandle();
+    if (statesWatched_ || !handle) return;
+    statesWatched_ = true;
+    // Told as the state is asked for, before the window system answers. A
+    // Wayland compositor that maximizes answers with its own size, and a
+    // window that keeps its fixed one then breaks the protocol and is cut off.
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
+        if (!sizeFreed_) QTimer::singleShot(SizeLimitCheckMs, this, &MainWindow::RestoreSizeLimit);
+        sizeFreed_ = true;
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    });
+}
+
+void MainWindow::RestoreSizeLimit()
+{
+    if (!sizeFreed_) return;
+    // Still in the state, or not yet back at its size: later.
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || size() != QSize(ClientWidth, ClientHeight)) {
+        QTimer::singleShot(SizeLimitCheckMs, this, &MainWindow::RestoreSizeLimit);
+        return;
+    }
+    sizeFreed_ = false;
+    setFixedSize(ClientWidth, ClientHeight);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Back at its one size once the window system has put it back (the size
+    // follows its answer to the undone state): the limit again. A state the
+    // window system never carried out leaves the size as it was; a check a
+    // moment after the request sees to that.
+    if (sizeFreed_ && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        size() == QSize(ClientWidth, ClientHeight))
+        RestoreSizeLimit();
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -72,8 +72,21 @@ protected:
     // The window has one size: a maximized state asked for by the window
     // system (a Wayland compositor, a window manager's key) is undone.
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Set once the window's handle exists: a maximized or full-screen state
+    // asked for (a Wayland title bar's maximize button asks the compositor
+    // directly) lifts the size limit until the state is undone, so that the
+    // window can take the size the compositor gives with that state.
+    void WatchAskedStates();
+    // The fixed size again, once the window is back at it and in no state.
+    void RestoreSizeLimit();
+    static constexpr int SizeLimitCheckMs = 1500;
+    bool statesWatched_ = false;
+    bool sizeFreed_ = false;  // the limit is lifted until the window is back at its size
+
     // One drawing step of a frame, as composed from the state: what it draws
     // and the pixels it may touch. Two equal steps draw the same pixels, as
     // long as the images they copy from keep their contents (the frame

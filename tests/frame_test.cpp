@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include <functional>
@@ -112,6 +113,17 @@ TEST_F(Frame, TheMainWindowDoesNotStayMaximized)
     EXPECT_FALSE(f.mainWindow().windowState() & Qt::WindowMaximized);
     EXPECT_EQ(f.mainWindow().size(), QSize(530, 139));
     EXPECT_FALSE(f.mainWindow().windowFlags() & Qt::WindowMaximizeButtonHint) << "no button offers it";
+
+    // A Wayland title bar draws a maximize button all the same and asks the
+    // compositor itself. The window must be free to take the size that comes
+    // with the state (a fixed size there breaks the protocol, and the
+    // compositor ends the connection), and have its one size again after.
+    f.mainWindow().windowHandle()->setWindowStates(Qt::WindowMaximized);
+    EXPECT_GT(f.mainWindow().maximumWidth(), 530) << "held at its size while the compositor maximizes";
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return !(f.mainWindow().windowState() & Qt::WindowMaximized) && f.mainWindow().maximumSize() == QSize(530, 139);
+    }, 5000)) << "the state undone and the size fixed again";
+    EXPECT_EQ(f.mainWindow().size(), QSize(530, 139));
 }
 
 TEST_F(Frame, ThePlayerScreenStandsOnItsBackgroundWithThePictureOfArtIndex)
