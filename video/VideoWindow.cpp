@@ -107,6 +107,17 @@ void VideoWindow::ToggleFullScreen(SaverSwitch saver)
     UpdateScreenSaverHold();
 }
 
+void VideoWindow::setVisible(bool visible)
+{
+    // Under Wayland a hidden window's surface is gone, and the new one
+    // remembers as its normal size the size it is first shown at; shown at
+    // the screen's size, full screen would end at the screen's size too.
+    if (visible && !isVisible() && State.FullScreen && normalBounds_.isValid() &&
+        QGuiApplication::platformName() != QLatin1String("xcb"))
+        resize(normalBounds_.size());
+    QWidget::setVisible(visible);
+}
+
 QRect VideoWindow::NormalPlace() const
 {
     if (State.FullScreen && normalBounds_.isValid())

@@ -34,6 +34,10 @@ public:
     // Where the window stands out of full screen: its frame's top-left and
     // its client size, as the settings keep them.
     QRect NormalPlace() const;
+    // Shown again full screen (the next picture after one hidden there), a
+    // Wayland window starts over with its size before full screen, which is
+    // the size the compositor gives back when full screen ends.
+    void setVisible(bool visible) override;
 
     QWidget *videoPanel;  // the surface the media engine draws into
     QMenu *contextMenu;
