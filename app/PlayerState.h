@@ -115,6 +115,7 @@ struct PlayerState {
     // a pass that draws again after a failure tries each entry once; empty until
     // the pass's first failure.
     std::vector<bool> TriedInPass;
+    int32_t PassDirection = +1;          // the pass goes on forward (+1) or back (-1) after a failure
     int32_t UntriedInPass = 0;
     QString PlayFailure;                 // "name: why" of the last entry that could not play; shown for the name while stopped, until something plays
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window

@@ -27,6 +27,12 @@ bool IsExistingFile(const QByteArray &path)
     return CanName(path) && ::stat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool IsFolder(const QByteArray &path)
+{
+    struct stat info;
+    return CanName(path) && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool IsSpecialFile(const QByteArray &path)
 {
     struct stat info;

@@ -8,6 +8,8 @@ bool IsStreamUrl(const QByteArray &text);
 
 // True for an existing file that is not a folder (links followed).
 bool IsExistingFile(const QByteArray &path);
+// A folder is there under the name.
+bool IsFolder(const QByteArray &path);
 // True for an existing file that is neither a regular file nor a folder: a
 // FIFO, a device or a socket, which reading could block on or never finish.
 bool IsSpecialFile(const QByteArray &path);

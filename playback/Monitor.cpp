@@ -18,7 +18,7 @@ void MonitorPlayback(Player &player)
     if (s.PendingStart && player.Engines.Ready()) {
         if (s.SelectedTrack == s.CurrentIndex) TakeCurrentFile(s);
         s.PendingStart = false;
-        PlayCurrent(player);
+        StartAtCurrent(player);
     }
     if (s.LastResult != 0 || !s.MediaPosition) return;
     TakeQueuedTrack(player);

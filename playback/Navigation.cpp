@@ -71,6 +71,7 @@ void Step(Player &player, Streams streams, int direction)
     const int n = TrackCount(s);
     if (n == 0) return;
     BeginPass(s);
+    s.PassDirection = direction;
     // From the track that opens, while one does: a second press goes on past it.
     s.CurrentIndex = (s.OpenPending ? s.CurrentIndex : s.PlayingIndex) + direction;
     // Only a step forward wraps past the end; one back from beyond a shortened
@@ -141,7 +142,20 @@ void SkipFailed(Player &player)
         EndFruitlessPass(player);
         return;
     }
-    s.CurrentIndex = NextByOrder(s, s.CurrentIndex, +1);
+    s.CurrentIndex = NextByOrder(s, s.CurrentIndex, s.PassDirection);
+    PlayChosen(player, Streams::Accepted, s.PassDirection);
+}
+
+void StartAtCurrent(Player &player)
+{
+    PlayerState &s = player.State;
+    const bool inList = s.CurrentIndex >= 0 && s.CurrentIndex < TrackCount(s) && s.Tracks[s.CurrentIndex] == s.CurrentFile;
+    if (!inList || IsPlayable(s.CurrentFile, Streams::Accepted)) {
+        PlayCurrent(player);
+        return;
+    }
+    // A first entry that is gone is passed over, as one that cannot open is.
+    BeginPass(s);
     PlayChosen(player, Streams::Accepted, +1);
 }
 

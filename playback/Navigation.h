@@ -12,7 +12,11 @@ void StepForward(Player &player);  // streams accepted
 // Makes track `index` the current one and plays it from its beginning, also
 // when it is the paused one. The list's selection is the caller's.
 void PlayTrackFromStart(Player &player, int index);
-// After a failed open, the frame tick goes on with the next track.
+// After a failed open, the frame tick goes on with the next track, in the
+// direction the pass was going (a step back goes on back).
 void SkipFailed(Player &player);
+// The start the command line or a hand-over asked for: the current track,
+// or the first after it that can be opened at all.
+void StartAtCurrent(Player &player);
 // At the end of a track, the media tick goes on with the next one by the play type.
 void AdvanceAtEnd(Player &player);

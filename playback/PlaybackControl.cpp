@@ -160,6 +160,7 @@ void CancelOpen(PlayerState &state)
 void BeginPass(PlayerState &state)
 {
     state.TriesLeft = std::max<int32_t>(1, int32_t(std::min<qsizetype>(state.Tracks.size(), INT32_MAX)));
+    state.PassDirection = +1;
     state.TriedInPass.clear();
     state.UntriedInPass = 0;
 }
@@ -198,6 +199,7 @@ void TellPlayFailure(Player &player, const QByteArray &path, const QString &reas
 QString NotPlayableReason(const QByteArray &path, Streams streams)
 {
     if (IsStreamUrl(path) && streams == Streams::Refused) return QStringLiteral("a stream is not started from here");
+    if (IsFolder(path)) return QStringLiteral("a folder, not a file");
     return QStringLiteral("file not found");
 }
 

@@ -11,6 +11,9 @@
 #include "session/MprisView.h"
 #include "PlayerFixture.h"
 
+#include <QTemporaryDir>
+#include <tuple>
+
 namespace {
 
 using Part = MediaEngine::Part;
@@ -296,6 +299,72 @@ TEST_F(Playback, ARandomPassReachesTheOneEntryThatPlays)
                 << "round " << round << ": an entry was opened twice in one pass";
         }
     }
+}
+
+// A step back that lands on a track that cannot open goes on back, as it
+// does past a missing file; it does not turn round to the track it came from.
+TEST_F(Playback, AStepBackPastATrackThatCannotOpenGoesOnBack)
+{
+    AddTracks({"a.mp3", "bad.mp3", "c.mp3"});
+    script().RenderResults[QFile::encodeName(f.folder.path("bad.mp3"))] = -1;
+    s().PlayType = PlayTypeCircle;
+    PlayEntry(2);
+    StepBack(*f.player);
+    EXPECT_TRUE(s().OpenFailed);
+    FrameTick(*f.player);
+    EXPECT_EQ(s().CurrentIndex, 0);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("a.mp3")));
+    // Forward still goes forward.
+    StepForward(*f.player);
+    FrameTick(*f.player);
+    EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("c.mp3")));
+}
+
+// The command line's start (also a hand-over's) passes over a first entry
+// that is gone, as the end of a track would; with nothing to play it stops
+// and says so.
+TEST_F(Playback, AStartPassesOverAMissingFirstEntry)
+{
+    struct Case {
+        const char *name;
+        bool secondExists;
+        PlaybackState state;
+    };
+    for (const Case &c : {Case{"then_a_track", true, PlaybackState::Playing},
+                          Case{"nothing_else", false, PlaybackState::Stopped}}) {
+        SCOPED_TRACE(c.name);
+        ClearPlaylist(*f.player);
+        AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
+        if (c.secondExists) AddTracks({"b.mp3"});
+        else AddTrack(*f.player, QFile::encodeName(f.folder.path("gone2.mp3")));
+        s().CurrentIndex = 0;
+        TakeCurrentFile(s());
+        SelectCurrentTrack(*f.player);
+        s().PendingStart = true;
+        MediaTick(*f.player);
+        EXPECT_FALSE(s().PendingStart);
+        EXPECT_EQ(s().PlayState, c.state);
+        if (c.secondExists) {
+            EXPECT_EQ(s().CurrentIndex, 1);
+            EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path("b.mp3")));
+        } else {
+            EXPECT_EQ(s().PlayFailure.isEmpty(), false);
+        }
+    }
+}
+
+TEST(PlaybackRules, TheReasonAnEntryCannotBeOpened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir("dir.mp3"));
+    const QByteArray dir = QFile::encodeName(folder.filePath("dir.mp3"));
+    const QByteArray gone = QFile::encodeName(folder.filePath("gone.mp3"));
+    const std::tuple<QByteArray, Streams, QString> cases[] = {
+        {gone, Streams::Accepted, "file not found"},
+        {dir, Streams::Accepted, "a folder, not a file"},
+        {"http://example.org/a", Streams::Refused, "a stream is not started from here"},
+    };
+    for (const auto &[path, streams, reason] : cases) EXPECT_EQ(NotPlayableReason(path, streams), reason) << path.toStdString();
 }
 
 TEST(PlaybackRules, IsStreamUrl)
