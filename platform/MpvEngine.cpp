@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
@@ -34,6 +35,23 @@
 #include <cmath>
 
 namespace {
+
+// A station's title as the station sent it: UTF-8 mostly, but older
+// Shoutcast servers send Windows-1252 (Latin-1 with quotes and dashes), and
+// some send control characters. Shown in one line.
+QString StationTitleText(const char *bytes)
+{
+    const QByteArrayView raw(bytes);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(raw);
+    if (utf8.hasError()) {
+        QStringDecoder windows("windows-1252", QStringDecoder::Flag::Stateless);
+        text = windows.isValid() ? QString(windows(raw)) : QString::fromLatin1(raw);
+    }
+    for (QChar &c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) c = QLatin1Char(' ');
+    return text.simplified();
+}
 
 // Failure codes of our own, next to mpv's negative error codes.
 constexpr int32_t NoPicture = 1;
@@ -444,8 +462,7 @@ void MpvEngine::Handle(const mpv_event &event)
         }
         case PauseProp: paused_ = has && *static_cast<int *>(p->data); break;
         case TitleProp:
-            title_ = has && p->format == MPV_FORMAT_STRING ? QString::fromUtf8(*static_cast<char **>(p->data)).trimmed()
-                                                           : QString();
+            title_ = has && p->format == MPV_FORMAT_STRING ? StationTitleText(*static_cast<char **>(p->data)) : QString();
             break;
         case TagsProp:
             tags_ = has && p->format == MPV_FORMAT_NODE ? ReadTags(*static_cast<mpv_node *>(p->data)) : TrackTags();

@@ -116,13 +116,16 @@ private:
             }
         } else if (path == "/radio") {
             Radio(client, head.toLower().contains("icy-metadata: 1"));
+        } else if (path == "/radio-1252") {
+            // An old station's title: Windows-1252, with a tab in it.
+            Radio(client, head.toLower().contains("icy-metadata: 1"), "Caf\xe9 del Mar \x96\tM\xfcller");
         } else {
             Send(client, "HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         }
     }
 
     // 64 kbit/s: 8000 bytes a second, a little ahead of the listener.
-    void Radio(int client, bool titles)
+    void Radio(int client, bool titles, const QByteArray &song = {})
     {
         constexpr int Interval = 4000;  // sound bytes between two titles' blocks
         QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Radio\r\n";
@@ -140,7 +143,9 @@ private:
             }
             if (titles) {
                 // A new song every 8 blocks (4 s of sound).
-                const QByteArray title = "StreamTitle='Song " + QByteArray::number(block / 8 + 1) + " by Band';";
+                const QByteArray title = "StreamTitle='" +
+                                         (song.isEmpty() ? "Song " + QByteArray::number(block / 8 + 1) + " by Band" : song) +
+                                         "';";
                 const int units = int(title.size() + 15) / 16;
                 sound += char(units) + title.leftJustified(units * 16, '\0');
             }

@@ -663,6 +663,13 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
     const double position = s().Position;
     RunFor(1200);
     EXPECT_GT(s().Position, position + 0.5) << "its time counts up";
+
+    // An older station's title in Windows-1252 reads as it was meant.
+    Open(QString::fromUtf8(server.base() + "/radio-1252"));
+    ASSERT_EQ(s().LastResult, 0);
+    clock.restart();
+    while (s().StreamTitle.isEmpty() && clock.elapsed() < 5000) RunFor(100);
+    EXPECT_EQ(s().StreamTitle, QStringLiteral("Caf\u00e9 del Mar \u2013 M\u00fcller"));
 }
 
 // A picture after a sound, on the core the sound played on: frames reach the panel.
