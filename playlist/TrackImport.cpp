@@ -12,6 +12,7 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/Tracks.h"
 
+#include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -32,6 +33,18 @@ QByteArray ChildPath(const QByteArray &folder, const QByteArray &name)
     return path.append(name);
 }
 
+// A name the playlist file cannot hold (a line break or a NUL in it) is
+// left out where it comes in, and the user is told which and why.
+bool Storable(const QByteArray &path)
+{
+    if (FitsPlaylist(path)) return true;
+    QByteArray shown = path;
+    shown.replace('\0', "\\0").replace('\r', "\\r").replace('\n', "\\n");
+    std::fprintf(stderr, "velmot: \"%s\" is left out: a name with a line break cannot be kept in the playlist\n",
+                 shown.constData());
+    return false;
+}
+
 // The playlist entry and the all-files entry of the save and load dialogs.
 QStringList PlaylistFilters(const PlayerState &s)
 {
@@ -44,7 +57,7 @@ QStringList PlaylistFilters(const PlayerState &s)
 // ends with. Existence is not tested.
 void ImportFile(Player &player, const QByteArray &path)
 {
-    if (!FitsPlaylist(path)) return;
+    if (!Storable(path)) return;
     // A station's address seldom ends like a file: what it sends decides.
     if (IsStreamUrl(path)) {
         AddTrack(player, path);
@@ -125,7 +138,7 @@ void TakeAndSelect(Player &player)
 void ImportPath(Player &player, const QByteArray &path)
 {
     // Skipped like an unsupported file, before it reaches the file system.
-    if (!FitsPlaylist(path)) return;
+    if (!Storable(path)) return;
     if (IsExistingFolder(path)) {
         ImportFolder(player, path);
         return;
@@ -199,7 +212,7 @@ void ImportCommandLine(Player &player, const QList<QByteArray> &arguments)
     // may be ended while the box waits, and must not save a list half made.
     QStringList errors;
     for (const QByteArray &argument : arguments) {
-        if (!FitsPlaylist(argument)) continue;
+        if (!Storable(argument)) continue;
         try {
             // Absolute, so that the saved default playlist works from any folder.
             // A name that is not there (yet) is kept with its full path too.
@@ -239,7 +252,7 @@ void AddTracksDialog(Player &player)
     const int firstAdded = TrackCount(s);
     for (const QString &file : *files) {
         const QByteArray path = QFile::encodeName(file);
-        if (!FitsPlaylist(path)) continue;
+        if (!Storable(path)) continue;
         // Whatever the user chose is added: the all-files entry lets any file through.
         if (AsciiLower(FileExtension(path)) == ".velmot") AppendPlaylistFile(player, path);
         else AddTrack(player, path);

@@ -6,6 +6,8 @@
 #include "playlist/PlaylistFile.h"
 #include "PlayerFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QDropEvent>
 #include <QThread>
 #include <QMimeData>
@@ -290,10 +292,14 @@ TEST(Drops, PathsAPlaylistCannotHoldAreSkippedEverywhere)
     ImportFixture f;
     MakeTree(f.folder, {"good.mp3", "tree/a\nb.mp3", "tree/c\rd.mp3", "tree/fine.mp3"});
     const QByteArray good = At(f.folder, "good.mp3");
-    // A drop: a NUL or a line feed, percent-encoded.
+    // A drop: a NUL or a line feed, percent-encoded. Each left out is told.
+    testing::internal::CaptureStderr();
     Drop(f.playlistWindow(), UriList(FileUrl(At(f.folder, "")) + "a%00b.mp3\r\n" + FileUrl(At(f.folder, "")) +
                                      "a%0Ab.mp3\r\n" + FileUrl(good) + "\r\n"));
+    const std::string told = testing::internal::GetCapturedStderr();
     EXPECT_EQ(f.tracks(), Items{good});
+    EXPECT_THAT(told, ::testing::HasSubstr("a\\0b.mp3\" is left out: a name with a line break cannot be kept"));
+    EXPECT_THAT(told, ::testing::HasSubstr("a\\nb.mp3\" is left out"));
     // A folder scan.
     ImportFolder(*f.player, At(f.folder, "tree"));
     EXPECT_EQ(f.tracks(), (Items{good, At(f.folder, "tree/fine.mp3")}));
