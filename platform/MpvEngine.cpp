@@ -545,6 +545,13 @@ void MpvEngine::SettleOpen()
 
 void MpvEngine::EntryFailed(int32_t result)
 {
+    // A server that answered and then sent nothing: mpv's read gave up on it
+    // and found no format in nothing. That is no answer, and no list either.
+    if (result == MPV_ERROR_UNKNOWN_FORMAT && IsStreamUrl(path_) &&
+        openClock_.hasExpired(NetworkTimeoutSeconds * 1000 - 500)) {
+        FailOpen(OpenTimedOut);
+        return;
+    }
     if (result == MPV_ERROR_UNKNOWN_FORMAT && !expanded_ && !xspfTried_) {
         xspfTried_ = true;
         ReadXspf();
@@ -579,7 +586,9 @@ void MpvEngine::ReadXspf()
         connect(reply, &QNetworkReply::finished, this, [this, reply, take] {
             reply->deleteLater();
             if (reply->error() != QNetworkReply::NoError) {
-                if (opening_ == Opening::Pending) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+                const bool late = reply->error() == QNetworkReply::TimeoutError ||
+                                  reply->error() == QNetworkReply::OperationCanceledError;
+                if (opening_ == Opening::Pending) FailOpen(late ? OpenTimedOut : MPV_ERROR_UNKNOWN_FORMAT);
                 return;
             }
             take(reply->read(Limit), reply->url());
@@ -622,7 +631,8 @@ void MpvEngine::FailOpen(int32_t result)
 
 QString MpvEngine::FailureText(int32_t result) const
 {
-    if (result == openResult_ && !detail_.isEmpty()) return detail_;
+    // What the engine said last is the better reason, unless nothing came in time.
+    if (result == openResult_ && result != OpenTimedOut && !detail_.isEmpty()) return detail_;
     switch (result) {
     case NoStreams: return QStringLiteral("no sound and no picture in it");
     case OpenTimedOut: return QStringLiteral("no answer in time");

@@ -114,6 +114,11 @@ private:
         } else if (path == "/hang") {
             while (!stop_ && ::recv(client, buffer, sizeof buffer, 0) > 0) {
             }
+        } else if (path == "/silent") {
+            // Answers, then sends nothing and keeps the line open.
+            Send(client, "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n");
+            while (!stop_ && ::recv(client, buffer, sizeof buffer, 0) > 0) {
+            }
         } else if (path == "/radio") {
             Radio(client, head.toLower().contains("icy-metadata: 1"));
         } else if (path == "/radio-1252") {

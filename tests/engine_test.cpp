@@ -627,6 +627,8 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
         {"/list.xspf", true, ""},  // its first entry is missing: the next plays
         {"/missing.mp3", false, "404"},
         {"/loop", false, ""},
+        // Headers, then silence: no answer, and not asked for again as a list.
+        {"/silent", false, "no answer in time"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -644,6 +646,7 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
         }
         EXPECT_LE(server.requests(c.path), 2) << "an address is asked for at most twice";
     }
+    EXPECT_EQ(server.requests("/silent"), 1) << "a silent station is not asked again for a list";
     EXPECT_EQ(server.requests("/missing.mp3"), 2) << "once in the list, once alone";
     EXPECT_EQ(server.requests("/tone.wav"), 2);
 
