@@ -111,11 +111,12 @@ struct PlayerState {
     bool OpenPending = false;            // Graph is opening CurrentFile; the frame tick takes the outcome (SettleOpen)
     bool OpenFailed = false;             // the last render failed; the frame tick skips to the next track
     int32_t TriesLeft = 0;               // entries the pass under way may still try: each user action and track end gives one pass through the list
+    int32_t PassDirection = +1;          // the pass goes on forward (+1) or back (-1) after a failure
     // Under the random order, the entries the pass under way has tried, so that
     // a pass that draws again after a failure tries each entry once; empty until
-    // the pass's first failure.
+    // the pass's first failure. UntriedInPass counts the others, so that a
+    // draw knows without a look through the list that one is left.
     std::vector<bool> TriedInPass;
-    int32_t PassDirection = +1;          // the pass goes on forward (+1) or back (-1) after a failure
     int32_t UntriedInPass = 0;
     QString PlayFailure;                 // "name: why" of the last entry that could not play; shown for the name while stopped, until something plays
     int32_t VideoAttachResult = 1;       // 0 = the current media shows a picture in the video window

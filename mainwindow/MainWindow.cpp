@@ -161,6 +161,7 @@ void MainWindow::WatchAskedStates()
         if (state != Qt::WindowMaximized && state != Qt::WindowFullScreen) return;
         if (!sizeFreed_) QTimer::singleShot(SizeLimitCheckMs, this, &MainWindow::RestoreSizeLimit);
         sizeFreed_ = true;
+        sizeChecksLeft_ = SizeLimitChecks;
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     });
 }
@@ -168,8 +169,12 @@ void MainWindow::WatchAskedStates()
 void MainWindow::RestoreSizeLimit()
 {
     if (!sizeFreed_) return;
-    // Still in the state, or not yet back at its size: later.
-    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) || size() != QSize(ClientWidth, ClientHeight)) {
+    // Still in the state, or not yet back at its size: later, for a while.
+    // The window system has long answered by the last look; then the size is
+    // fixed again whatever it is, and nothing keeps looking.
+    const bool back = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+                      size() == QSize(ClientWidth, ClientHeight);
+    if (!back && --sizeChecksLeft_ > 0) {
         QTimer::singleShot(SizeLimitCheckMs, this, &MainWindow::RestoreSizeLimit);
         return;
     }

@@ -84,8 +84,10 @@ private:
     // The fixed size again, once the window is back at it and in no state.
     void RestoreSizeLimit();
     static constexpr int SizeLimitCheckMs = 1500;
+    static constexpr int SizeLimitChecks = 10;
     bool statesWatched_ = false;
     bool sizeFreed_ = false;  // the limit is lifted until the window is back at its size
+    int sizeChecksLeft_ = 0;
 
     // One drawing step of a frame, as composed from the state: what it draws
     // and the pixels it may touch. Two equal steps draw the same pixels, as
