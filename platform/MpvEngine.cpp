@@ -59,6 +59,11 @@ constexpr int32_t NoStreams = 2;
 constexpr int32_t OpenTimedOut = 3;
 constexpr int32_t NotLoaded = 4;
 constexpr int32_t EmptyFile = 5;
+constexpr int32_t ListsTooDeep = 6;
+
+// A station's list may name another list; one that names itself, or two
+// that name each other, would be asked for without end.
+constexpr int MaxListDepth = 5;
 
 // Tags of observed properties and of the answers to our own questions.
 enum Observed : uint64_t {
@@ -390,6 +395,11 @@ RendererHandle::~RendererHandle()
     factory.DoneCurrent();
 }
 
+bool MpvEngine::Ours(int64_t id) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [id](const ListEntry &e) { return e.id == id; });
+}
+
 void MpvEngine::StartEntry(int64_t id)
 {
     started_ = true;
@@ -419,11 +429,11 @@ void MpvEngine::Handle(const mpv_event &event)
     case MPV_EVENT_START_FILE: {
         const int64_t id = static_cast<const mpv_event_start_file *>(event.data)->playlist_entry_id;
         // Without the id from loadfile (an older mpv), the first file started is ours.
-        if (lastEntry_ < firstEntry_ && opening_ == Opening::Pending) firstEntry_ = lastEntry_ = id;
+        if (entries_.empty() && opening_ == Opening::Pending) entries_ = {{id, 0}};
         if (queuedEntry_ != 0 && id == queuedEntry_) {
             // mpv went on to the queued track, without a gap: from here on it
             // is ours, and it is being opened as any other.
-            firstEntry_ = lastEntry_ = id;
+            entries_ = {{id, 0}};
             queuedEntry_ = 0;
             movedOn_ = true;
             opening_ = Opening::Pending;
@@ -491,20 +501,28 @@ void MpvEngine::Handle(const mpv_event &event)
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         // The end of a file played before ours, cut off by our load.
         if (!end || !Ours(end->playlist_entry_id) || opening_ != Opening::Pending) break;
+        const auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                        [end](const ListEntry &e) { return e.id == end->playlist_entry_id; });
+        const int depth = entry->depth;
+        entries_.erase(entry);
         if (end->reason == MPV_END_FILE_REASON_REDIRECT) {
-            // A playlist: its entries take its place, and mpv goes on with the first.
-            if (end->playlist_insert_num_entries <= 0) {
-                FailOpen(NotLoaded);
+            // A playlist: its entries take its place, and mpv goes on with the
+            // first; after them, with what followed the list.
+            expanded_ = true;
+            if (end->playlist_insert_num_entries > 0 && depth + 1 > MaxListDepth) {
+                Command({"stop"});
+                FailOpen(ListsTooDeep);
                 break;
             }
-            firstEntry_ = end->playlist_insert_id;
-            lastEntry_ = end->playlist_insert_id + end->playlist_insert_num_entries - 1;
+            for (int i = 0; i < end->playlist_insert_num_entries; ++i)
+                entries_.push_back({end->playlist_insert_id + i, depth + 1});
+            if (entries_.empty()) FailOpen(NotLoaded);
             break;
         }
         const int32_t reason = end->reason == MPV_END_FILE_REASON_ERROR ? end->error : NotLoaded;
-        // mpv goes on with the list's next entry by itself; the open fails
+        // mpv goes on with the next entry of ours by itself; the open fails
         // with the last one.
-        if (end->playlist_entry_id < lastEntry_) lastFailure_ = reason;
+        if (!entries_.empty()) lastFailure_ = reason;
         else EntryFailed(reason);
         break;
     }
@@ -611,15 +629,12 @@ void MpvEngine::LoadEntries(const QList<QByteArray> &entries)
 {
     expanded_ = true;
     detail_.clear();
-    firstEntry_ = 1;
-    lastEntry_ = 0;
+    entries_.clear();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const int64_t id = LoadFile(entries[i], i == 0 ? "replace" : "append");
-        if (id <= 0) continue;
-        if (lastEntry_ < firstEntry_) firstEntry_ = id;
-        lastEntry_ = id;
+        if (id > 0) entries_.push_back({id, 1});
     }
-    if (lastEntry_ < firstEntry_) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
+    if (entries_.empty()) FailOpen(MPV_ERROR_UNKNOWN_FORMAT);
 }
 
 void MpvEngine::FailOpen(int32_t result)
@@ -631,11 +646,13 @@ void MpvEngine::FailOpen(int32_t result)
 
 QString MpvEngine::FailureText(int32_t result) const
 {
-    // What the engine said last is the better reason, unless nothing came in time.
-    if (result == openResult_ && result != OpenTimedOut && !detail_.isEmpty()) return detail_;
+    // What the engine said last is the better reason, unless nothing came in
+    // time or the lists went round.
+    if (result == openResult_ && result != OpenTimedOut && result != ListsTooDeep && !detail_.isEmpty()) return detail_;
     switch (result) {
     case NoStreams: return QStringLiteral("no sound and no picture in it");
     case OpenTimedOut: return QStringLiteral("no answer in time");
+    case ListsTooDeep: return QStringLiteral("lists inside lists, more than five deep");
     case NotLoaded: return QStringLiteral("it could not be loaded");
     case EmptyFile: return QStringLiteral("the file is empty");
     default: break;
@@ -753,9 +770,8 @@ int32_t MpvEngine::BeginOpen(const QByteArray &path)
         return int32_t(id);
     }
     // The entry it made; an older mpv does not say (0), and the first started is taken.
-    firstEntry_ = 1;
-    lastEntry_ = 0;
-    if (id > 0) firstEntry_ = lastEntry_ = id;
+    entries_.clear();
+    if (id > 0) entries_.push_back({id, 0});
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -144,9 +145,9 @@ private:
     void RenderPending(bool force);
     // One of the answers asked after the load (LoadAnswers); `ok`: mpv had one.
     void TakeAnswer(uint64_t what, const mpv_event_property &answer, bool ok);
-    // Whether mpv's playlist entry `id` is ours: the file we loaded, or an
-    // entry of the list it turned out to be.
-    bool Ours(int64_t id) const { return id >= firstEntry_ && id <= lastEntry_; }
+    // Whether mpv's playlist entry `id` is ours and has not failed yet: the
+    // file we loaded, or an entry of the list it turned out to be.
+    bool Ours(int64_t id) const;
     // A new entry of ours starts: what was learnt of the one before goes.
     void StartEntry(int64_t id);
     void Ask(uint64_t what, const char *property, int format);
@@ -200,11 +201,15 @@ private:
     QElapsedTimer eofClock_;    // since eof_
     bool paused_ = false;       // mpv's pause, ours or its own at the end
     bool seekedToEnd_ = false;  // nothing is left to hear
-    // mpv's playlist entries that are ours: the one loadfile made, then, when
-    // it was a playlist (M3U, PLS, XSPF), the entries mpv read from it. mpv
-    // goes on from one that fails to the next by itself.
-    int64_t firstEntry_ = 1;
-    int64_t lastEntry_ = 0;
+    // mpv's playlist entries that are ours and have not failed: the one
+    // loadfile made, then, when it was a playlist (M3U, PLS, XSPF), the
+    // entries mpv read from it in its place, each with the number of lists it
+    // is in. mpv goes on from one that fails to the next by itself.
+    struct ListEntry {
+        int64_t id;
+        int depth;
+    };
+    std::vector<ListEntry> entries_;
     bool started_ = false;      // mpv began loading an entry of ours; earlier events were someone else's
     int64_t entry_ = 0;         // mpv's playlist entry playing or loading now
     bool reusable_ = true;      // the core has not shut down

@@ -8,6 +8,8 @@
 //   /list.pls   a PLS naming /radio
 //   /list.xspf  an XSPF naming /missing.mp3, then tone.wav (relative)
 //   /loop       a redirect to itself
+//   /self.m3u   an M3U naming itself
+//   /outer.m3u  an M3U naming /inner.m3u (which names /gone.mp3), then /tone.wav
 //   /hang       a connection that is accepted and never answered
 //   anything else: 404
 #include <QByteArray>
@@ -109,6 +111,12 @@ private:
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\">"
                   "<trackList><track><location>" + base() + "/missing.mp3</location></track>"
                   "<track><location>tone.wav</location></track></trackList></playlist>\n");
+        } else if (path == "/self.m3u") {
+            reply("audio/x-mpegurl", "#EXTM3U\n" + base() + "/self.m3u\n");
+        } else if (path == "/outer.m3u") {
+            reply("audio/x-mpegurl", "#EXTM3U\n" + base() + "/inner.m3u\n" + base() + "/tone.wav\n");
+        } else if (path == "/inner.m3u") {
+            reply("audio/x-mpegurl", "#EXTM3U\n" + base() + "/gone.mp3\n");
         } else if (path == "/loop") {
             Send(client, "HTTP/1.0 302 Found\r\nLocation: /loop\r\nContent-Length: 0\r\n\r\n");
         } else if (path == "/hang") {

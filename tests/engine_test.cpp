@@ -621,6 +621,7 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
         const char *path;
         bool plays;
         const char *reason;  // in the failure, when it does not
+        int requests = 2;    // at most, for the path
     };
     const Case cases[] = {
         {"/list.m3u", true, ""},
@@ -629,6 +630,12 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
         {"/loop", false, ""},
         // Headers, then silence: no answer, and not asked for again as a list.
         {"/silent", false, "no answer in time"},
+        // A list naming itself is followed five lists deep (and one more mpv
+        // may have begun to ask for before it is stopped), not until the
+        // open's time runs out.
+        {"/self.m3u", false, "more than five deep", 7},
+        // A list inside a list that has nothing to play: the outer list goes on.
+        {"/outer.m3u", true, ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
@@ -644,11 +651,13 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
             EXPECT_TRUE(s().OpenFailed);
             EXPECT_THAT(s().PlayFailure.toStdString(), ::testing::HasSubstr(c.reason));
         }
-        EXPECT_LE(server.requests(c.path), 2) << "an address is asked for at most twice";
+        EXPECT_LE(server.requests(c.path), c.requests) << "how often the address is asked for";
     }
     EXPECT_EQ(server.requests("/silent"), 1) << "a silent station is not asked again for a list";
     EXPECT_EQ(server.requests("/missing.mp3"), 2) << "once in the list, once alone";
-    EXPECT_EQ(server.requests("/tone.wav"), 2);
+    EXPECT_EQ(server.requests("/inner.m3u"), 1) << "a list mpv read is not read again as XSPF";
+    EXPECT_EQ(server.requests("/gone.mp3"), 1);
+    EXPECT_EQ(server.requests("/tone.wav"), 3);
 
     // A station behind a PLS: live, its songs' titles shown, no length.
     Open(QString::fromUtf8(server.base() + "/list.pls"));
