@@ -67,7 +67,7 @@ MprisPlayerAdaptor::MprisPlayerAdaptor(MprisService *service) : QDBusAbstractAda
 
 QString MprisPlayerAdaptor::PlaybackStatus() const
 {
-    return StatusName(service_->player.State.PlayState);
+    return StatusName(ViewOf(service_->player.State).Status);
 }
 
 QString MprisPlayerAdaptor::LoopStatus() const
@@ -174,20 +174,25 @@ void MprisPlayerAdaptor::Pause()
 
 void MprisPlayerAdaptor::PlayPause()
 {
-    if (service_->player.State.PlayState == PlaybackState::Playing) Pause();
+    // A track that opens has nothing to pause yet: it is called off, as the
+    // main window's play button does.
+    if (service_->player.State.OpenPending) Stop();
+    else if (service_->player.State.PlayState == PlaybackState::Playing) Pause();
     else Play();
 }
 
 void MprisPlayerAdaptor::Stop()
 {
-    if (service_->player.State.PlayState != PlaybackState::Stopped) StopPlayback(service_->player);
+    const PlayerState &s = service_->player.State;
+    if (s.PlayState != PlaybackState::Stopped || s.OpenPending) StopPlayback(service_->player);
     service_->Commanded();
 }
 
 void MprisPlayerAdaptor::Play()
 {
-    // Resumes a paused track, else starts the current one.
-    if (CanPlay() && service_->player.State.PlayState != PlaybackState::Playing) PlayCurrent(service_->player);
+    // Resumes a paused track, else starts the current one, unless it is opening.
+    const PlayerState &s = service_->player.State;
+    if (CanPlay() && s.PlayState != PlaybackState::Playing && !s.OpenPending) PlayCurrent(service_->player);
     service_->Commanded();
 }
 

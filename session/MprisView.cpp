@@ -12,7 +12,9 @@
 MprisView ViewOf(const PlayerState &s)
 {
     MprisView v;
-    v.Status = s.PlayState;
+    // A track that opens shows the playing look in the main window, and is
+    // playing to the desktop too: its play button would begin the open again.
+    v.Status = s.OpenPending ? PlaybackState::Playing : s.PlayState;
     const bool hasFile = !s.CurrentFile.isEmpty();
     v.CanPlay = hasFile;
     v.CanPause = hasFile && s.PlayState != PlaybackState::Stopped;

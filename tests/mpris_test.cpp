@@ -172,6 +172,30 @@ TEST_F(Mpris, PlayPauseStopAndPlayAreTheButtonsOfTheMainWindow)
     EXPECT_EQ(f.fakeEngines.Log, QStringList({"Pause"}));
 }
 
+TEST_F(Mpris, ATrackThatOpensIsPlayingAndStopCallsItOff)
+{
+    playList();
+    f.fakeEngines.Script.Pending.append(path("b.wav"));
+    const auto opens = [&] { return f.fakeEngines.Log.filter("Render").size(); };
+    playerctl({"next"});
+    ASSERT_TRUE(s().OpenPending);
+    EXPECT_EQ(playerctl({"status"}), "Playing") << "as the main window shows it";
+    f.fakeEngines.Log.clear();
+    playerctl({"play"});
+    EXPECT_TRUE(s().OpenPending);
+    EXPECT_EQ(opens(), 0) << "the open is not begun again";
+
+    // Stop and play-pause call the open off, as the main window's buttons do.
+    for (const char *command : {"stop", "play-pause"}) {
+        playerctl({"play"});
+        ASSERT_TRUE(s().OpenPending) << command;
+        playerctl({command});
+        EXPECT_FALSE(s().OpenPending) << command;
+        EXPECT_EQ(s().PlayState, PlaybackState::Stopped) << command;
+        EXPECT_EQ(playerctl({"status"}), "Stopped") << command;
+    }
+}
+
 TEST_F(Mpris, NextAndPreviousStepThroughTheListAsTheButtonsDo)
 {
     playList();

@@ -807,7 +807,7 @@ TEST_F(Opening, TheNameShowsAtOnceAndTheTrackPlaysWhenTheOpenEnds)
     EXPECT_EQ(s().PositionDays + s().DurationDays, 0) << "the time reads 00:00:00/00:00:00";
     EXPECT_EQ(NextTickDueMs(*f.player), Heartbeat::FrameTickMs) << "the heartbeat looks for the outcome";
     const MprisView view = ViewOf(s());
-    EXPECT_EQ(view.Status, PlaybackState::Stopped);
+    EXPECT_EQ(view.Status, PlaybackState::Playing) << "to the desktop as in the main window";
     EXPECT_EQ(view.Duration, 0) << "no length of a track not yet open";
 
     // Ticks while it has no answer change nothing.
