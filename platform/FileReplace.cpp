@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,11 +27,22 @@ bool ReplaceFile(const QString &fileName, const QByteArray &data, QString *why)
     QSaveFile file(fileName);
     // A settings file the user may write in a folder the user may not.
     file.setDirectWriteFallback(true);
-    // commit() flushes the new file to disk before it renames it.
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        if (why) *why = file.errorString();
+    const auto fail = [&](const QString &reason) {
+        if (why) *why = reason;
+        // The new file goes; the old one stays as it was.
+        file.cancelWriting();
         return false;
-    }
+    };
+    // Unbuffered: a write the disk refuses (it is full, the file too large)
+    // fails here. Buffered, it would fail in the commit's flush, whose error
+    // the toolkit's commit does not look at: it would put the short file in
+    // the old one's place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(data) != data.size())
+        return fail(file.errorString());
+    // The commit syncs the file too, but goes on when that fails: a disk that
+    // fills only as the data goes onto it says so here.
+    if (::fsync(file.handle()) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!file.commit()) return fail(file.errorString());
     SyncFolder(fileName);
     return true;
 }

@@ -1,12 +1,15 @@
 #include "platform/Errors.h"
+#include "platform/FileReplace.h"
 #include "platform/IniFile.h"
 #include "TestFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -359,6 +362,54 @@ bool WritesAsOwnerOfFileOnly(const QString &file, const std::function<bool()> &w
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_NE(WEXITSTATUS(status), 3) << "could not become another user";
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A disk that takes the first bytes of a file and refuses the rest, as a
+// full one does: a child process whose files may not grow past `bytes`.
+bool WritesWithRoomFor(rlim_t bytes, const std::function<bool()> &write)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+        const rlimit limit{bytes, bytes};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+        ::_exit(write() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 3);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(IniFile, AWriteTheDiskRefusesKeepsTheOldFileWhole)
+{
+    const QByteArray old = "[START]\nVOLUME=3\nSKIN=2\n";
+    const QByteArray longer = "[START]\nVOLUME=6\nSKIN=2\n" + QByteArray(200, 'x') + "\n";
+    struct Writer {
+        const char *name;
+        std::function<bool(const QString &)> write;
+    };
+    const Writer writers[] = {
+        {"ReplaceFile", [&](const QString &file) { return ReplaceFile(file, longer, nullptr); }},
+        {"IniFile", [&](const QString &file) {
+             try {
+                 IniFile(file).WriteString("START", "NOTE", QByteArray(200, 'x'));
+                 return true;
+             } catch (const FileError &) {
+                 return false;
+             }
+         }},
+    };
+    for (const Writer &writer : writers) {
+        SCOPED_TRACE(writer.name);
+        TestFolder folder;
+        folder.write("config.ini", old);
+        EXPECT_FALSE(WritesWithRoomFor(64, [&] { return writer.write(folder.path("config.ini")); }))
+            << "the write says it failed";
+        EXPECT_EQ(folder.read("config.ini"), old);
+        EXPECT_EQ(QDir(folder.dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.ini"})
+            << "nothing is left beside it";
+    }
 }
 
 TEST(IniFile, AFileTheUserMayWriteInAFolderTheUserMayNotIsWrittenInPlace)
