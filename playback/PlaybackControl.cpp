@@ -178,8 +178,12 @@ void PlayCurrentInPass(Player &player, Streams streams)
         StartPlaying(player);
         return;
     }
-    if (!IsPlayable(s.CurrentFile, streams)) {
-        if (!s.CurrentFile.isEmpty()) TellPlayFailure(player, s.CurrentFile, NotPlayableReason(s.CurrentFile, streams));
+    // The entry the open takes (a click in the list moves the index, not the
+    // file), else the file there is when the list has no such entry.
+    const bool inList = s.CurrentIndex >= 0 && s.CurrentIndex < TrackCount(s);
+    const QByteArray target = inList ? s.Tracks[s.CurrentIndex] : s.CurrentFile;
+    if (!IsPlayable(target, streams)) {
+        if (!target.isEmpty()) TellPlayFailure(player, target, NotPlayableReason(target, streams));
         return;
     }
     s.PositionDays = 0;

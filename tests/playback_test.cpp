@@ -39,6 +39,7 @@ protected:
     // Chooses entry i and plays it, as a double click in the list does.
     void PlayEntry(int i) { PlayTrackFromStart(*f.player, i); }
     QByteArray Playing() { return f.fakeEngines.Last ? f.fakeEngines.Last->Path : QByteArray(); }
+    QByteArray Path(const char *name) { return QFile::encodeName(f.folder.path(name)); }
     PlayerState &s() { return f.state(); }
     FakeMediaScript &script() { return f.fakeEngines.Script; }
 
@@ -524,6 +525,43 @@ TEST_F(Playback, NextPassesOverMissingEntriesAndStopsWhenNothingElsePlays)
     EXPECT_TRUE(s().PlayFailure.contains("file not found")) << s().PlayFailure.toStdString();
 }
 
+TEST_F(Playback, PlayTakesTheEntryChosenInTheListWhateverBecameOfTheLastOne)
+{
+    struct Case {
+        const char *name;
+        bool lastGone;      // the track played before was deleted since
+        const char *chosen; // the entry clicked in the list
+        bool plays;
+    };
+    const Case cases[] = {
+        {"the last track gone, another chosen", true, "b.mp3", true},
+        {"the last track there, a missing one chosen", false, "gone.mp3", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearPlaylist(*f.player);
+        AddTracks({"a.mp3", "b.mp3"});
+        AddTrack(*f.player, QFile::encodeName(f.folder.path("gone.mp3")));
+        PlayEntry(0);
+        StopPlayback(*f.player);
+        if (c.lastGone) QFile::remove(f.folder.path("a.mp3"));
+        const int created = f.fakeEngines.Created;
+        // A click in the list moves the current entry, as the list window does.
+        s().CurrentIndex = s().SelectedTrack = int(s().Tracks.indexOf(Path(c.chosen)));
+        s().PlayFailure.clear();
+        PlayCurrent(*f.player);
+        if (c.plays) {
+            EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+            EXPECT_EQ(Playing(), Path(c.chosen));
+            EXPECT_TRUE(s().PlayFailure.isEmpty()) << s().PlayFailure.toStdString();
+        } else {
+            EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+            EXPECT_EQ(f.fakeEngines.Created, created) << "a missing file is not opened";
+            EXPECT_EQ(s().PlayFailure, QString::fromLatin1(c.chosen) + ": file not found");
+        }
+    }
+}
+
 TEST_F(Playback, TheProgressBarReachesTheStartAndStopsShortOfTheEnd)
 {
     AddTracks({"a.mp3", "b.mp3"});
@@ -790,7 +828,6 @@ protected:
         script().Pending.clear();
         FrameTick(*f.player);
     }
-    QByteArray Path(const char *name) { return QFile::encodeName(f.folder.path(name)); }
 };
 
 TEST_F(Opening, TheNameShowsAtOnceAndTheTrackPlaysWhenTheOpenEnds)
@@ -946,7 +983,6 @@ TEST_F(Opening, AStationsTitleIsTheNameShownAndTheMprisTitle)
 
 class Queueing : public Playback {
 protected:
-    QByteArray Path(const char *name) { return QFile::encodeName(f.folder.path(name)); }
     FakeMediaEngine &engine() { return *f.fakeEngines.Last; }
 };
 
