@@ -176,9 +176,10 @@ void Player::SaveAtClose()
 {
     saveSoon_.stop();
     ReleaseMedia(State);
-    // A settings file that cannot be written must not cost the user the playlist.
+    // A settings file that cannot be written must not cost the user the
+    // playlist; it is told once, not again by each write of the close.
     if (SettingsWritable())
-        Guarded([&] { WriteVisibility(State, PlaylistWindowShown(), MainWindowShown()); });
+        settingsRefusedAtClose_ = !Guarded([&] { WriteVisibility(State, PlaylistWindowShown(), MainWindowShown()); });
     else
         ReportError(QStringLiteral("Cannot replace file \"%1\": it could not be read when velmot started")
                         .arg(State.Ini->fileName()));
@@ -192,11 +193,14 @@ void Player::Shutdown()
     // No tick runs while the windows go.
     Beat.Stop();
     const QSize playlistSize = PlaylistClientSize();
-    if (playlistSize.isValid() && SettingsWritable()) Guarded([&] { WritePlaylistSize(State, playlistSize); });
+    const bool writable = SettingsWritable() && !settingsRefusedAtClose_;
     ReleaseMainImages();
-    if (SettingsWritable()) {
+    if (writable) {
         const WindowPlaces places = Places();
-        Guarded([&] { WriteRemainingSettings(State, places); });
+        Guarded([&] {
+            if (playlistSize.isValid()) WritePlaylistSize(State, playlistSize);
+            WriteRemainingSettings(State, places);
+        });
     }
     State.Ini.reset();
     ReleaseMedia(State);

@@ -98,6 +98,8 @@ public:
 
 private:
     QTimer saveSoon_;
+    // The close's first write of the settings was refused: the others are not tried.
+    bool settingsRefusedAtClose_ = false;
     QList<QByteArray> savedTracks_;  // the list as last written
     bool tracksSaved_ = false;
 };

@@ -262,7 +262,8 @@ TEST(Settings, AFailedSettingsWriteIsReportedAndThePlaylistStillSaved)
     // A folder where config.ini should be: every write of it is refused.
     QDir().mkpath(f.folder.path("config.ini"));
     f.stop();
-    ASSERT_FALSE(f.boxes.Errors.isEmpty());
+    ASSERT_EQ(f.boxes.Errors.size(), 1) << "told once, not by each write of the close: "
+                                        << f.boxes.Errors.join('\n').toStdString();
     EXPECT_EQ(f.boxes.Errors.first(), "Unable to write to " + f.folder.path("config.ini") + ".");
     EXPECT_EQ(f.folder.read("playlist.velmot"), "/music/a.mp3\r\n");
     EXPECT_FALSE(f.player->mainWindow) << "the shutdown completed";
