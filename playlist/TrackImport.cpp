@@ -128,8 +128,17 @@ QString UnreadableFoldersText(const QList<QByteArray> &folders)
 }
 
 // Takes the file of the (new) CurrentIndex and selects it.
+// Whether the current file is the one heard (or about to be): it stays the
+// current one while tracks come into the list, so that the name and the
+// desktop's metadata are of what plays.
+bool CurrentFileInUse(const PlayerState &s)
+{
+    return s.PlayState != PlaybackState::Stopped || s.OpenPending;
+}
+
 void TakeAndSelect(Player &player)
 {
+    if (CurrentFileInUse(player.State)) return;
     TakeCurrentFile(player.State);
     SelectCurrentTrack(player);
 }
@@ -290,5 +299,5 @@ void LoadPlaylistDialog(Player &player)
     ReplaceTracks(player, std::move(loaded));
     s.CurrentIndex = 0;
     SelectCurrentTrack(player);
-    if (!s.Tracks.isEmpty()) TakeCurrentFile(s);
+    if (!s.Tracks.isEmpty() && !CurrentFileInUse(s)) TakeCurrentFile(s);
 }

@@ -505,6 +505,42 @@ TEST(Dialogs, AddingAppendsTheChosenFilesInOrderAndShowsTheWindow)
                            f.state().Texts[12] + " (*.*)"}));
 }
 
+TEST(Dialogs, TracksAddedWhileOnePlaysLeaveItTheCurrentOne)
+{
+    struct Case {
+        const char *how;
+        std::function<void(ImportFixture &)> add;
+    };
+    const Case cases[] = {
+        {"the add dialog",
+         [](ImportFixture &f) {
+             f.dialogs.OpenAnswers.push_back(QStringList{"/music/added.mp3"});
+             AddTracksDialog(*f.player);
+         }},
+        {"a drop", [](ImportFixture &f) { ImportDrop(*f.player, {"/music/added.mp3"}); }},
+        {"the load dialog",
+         [](ImportFixture &f) {
+             f.folder.write("other.velmot", "/music/added.mp3\r\n");
+             f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("other.velmot")});
+             LoadPlaylistDialog(*f.player);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        ImportFixture f;
+        for (const char *p : {"/music/a.mp3", "/music/b.mp3", "/music/c.mp3"}) AddTrack(*f.player, p);
+        f.state().CurrentIndex = 0;
+        TakeCurrentFile(f.state());
+        f.state().PlayingIndex = 0;
+        f.state().PlayState = PlaybackState::Playing;
+        // A row clicked in the list while a plays.
+        f.state().CurrentIndex = f.state().SelectedTrack = 2;
+        c.add(f);
+        EXPECT_TRUE(f.tracks().contains("/music/added.mp3"));
+        EXPECT_EQ(f.state().CurrentFile, "/music/a.mp3") << "the name is of the track heard";
+    }
+}
+
 TEST(Dialogs, CancellingTheAddDialogStillTakesTheSelection)
 {
     ImportFixture f;
