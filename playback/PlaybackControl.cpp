@@ -178,10 +178,10 @@ void PlayCurrentInPass(Player &player, Streams streams)
         StartPlaying(player);
         return;
     }
-    // The entry the open takes (a click in the list moves the index, not the
-    // file), else the file there is when the list has no such entry.
-    const bool inList = s.CurrentIndex >= 0 && s.CurrentIndex < TrackCount(s);
-    const QByteArray target = inList ? s.Tracks[s.CurrentIndex] : s.CurrentFile;
+    // The entry the open takes: a click in the list moves the index, not the
+    // file. A list cleared since the last track has none.
+    if (s.CurrentIndex < 0 || s.CurrentIndex >= TrackCount(s)) return;
+    const QByteArray &target = s.Tracks[s.CurrentIndex];
     if (!IsPlayable(target, streams)) {
         if (!target.isEmpty()) TellPlayFailure(player, target, NotPlayableReason(target, streams));
         return;

@@ -562,6 +562,19 @@ TEST_F(Playback, PlayTakesTheEntryChosenInTheListWhateverBecameOfTheLastOne)
     }
 }
 
+TEST_F(Playback, PlayAfterTheListWasClearedDoesNothing)
+{
+    AddTracks({"a.mp3", "b.mp3"});
+    PlayEntry(1);
+    StopPlayback(*f.player);
+    ClearPlaylist(*f.player);
+    const int created = f.fakeEngines.Created;
+    EXPECT_NO_THROW(PlayCurrent(*f.player));
+    EXPECT_NO_THROW(PlayOrStop(*f.player));
+    EXPECT_EQ(f.fakeEngines.Created, created);
+    EXPECT_EQ(s().PlayState, PlaybackState::Stopped);
+}
+
 TEST_F(Playback, TheProgressBarReachesTheStartAndStopsShortOfTheEnd)
 {
     AddTracks({"a.mp3", "b.mp3"});
@@ -623,7 +636,7 @@ TEST_F(Playback, AnOpenOutsideTheListChangesNothing)
     MediaEngine *media = s().Graph.get();
     s().CurrentIndex = 5;
     s().PlayState = PlaybackState::Stopped;
-    EXPECT_THROW(PlayCurrent(*f.player), IndexError);
+    EXPECT_NO_THROW(PlayCurrent(*f.player)) << "nothing there to play: nothing happens";
     EXPECT_EQ(s().Graph.get(), media) << "the previous media stays";
 }
 
