@@ -141,6 +141,8 @@ TEST_F(Video, OnlyADoubleClickOrTheMenuHoldsTheScreenSaverOff)
     video().KeyDown(Qt::Key_Enter);
     EXPECT_FALSE(s().FullScreen);
     EXPECT_TRUE(saver().Log.isEmpty());
+    video().KeyDown(Qt::Key_Escape);
+    EXPECT_FALSE(s().FullScreen) << "Escape only leaves full screen";
 
     QTest::mouseDClick(video().videoPanel, Qt::LeftButton);
     EXPECT_TRUE(s().FullScreen);
@@ -167,6 +169,7 @@ TEST_F(Video, TheHoldIsGivenBackOnEveryWayOut)
     };
     const Way ways[] = {
         {"Enter", [](Video &t) { t.video().KeyDown(Qt::Key_Return); }, nullptr},
+        {"Escape", [](Video &t) { t.video().KeyDown(Qt::Key_Escape); }, nullptr},
         {"double-click", [](Video &t) { t.video().PictureDoubleClicked(); }, nullptr},
         {"close box", [](Video &t) { t.video().close(); }, [](Video &t) { t.video().show(); }},
         {"stop", [](Video &t) { StopPlayback(*t.f.player); }, [](Video &t) { PlayCurrent(*t.f.player); }},

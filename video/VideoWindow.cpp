@@ -161,6 +161,10 @@ void VideoWindow::KeyDown(int key)
     case Qt::Key_Enter:
         ToggleFullScreen(SaverSwitch::Unused);
         break;
+    case Qt::Key_Escape:
+        // The key every full screen is left with; it never enters one.
+        if (State.FullScreen) ToggleFullScreen(SaverSwitch::Unused);
+        break;
     case Qt::Key_Space:
         PauseOrResume(player_);
         break;
