@@ -61,6 +61,16 @@ constexpr int32_t NotLoaded = 4;
 constexpr int32_t EmptyFile = 5;
 constexpr int32_t ListsTooDeep = 6;
 
+// mpv would probe an empty file with every demuxer it has, at a cost of
+// some 60 ms each time: a pass over a folder of them would keep a core busy.
+// It is told as empty, by an open of its own (never queued).
+bool IsEmptyFile(const QByteArray &path)
+{
+    if (IsStreamUrl(path)) return false;
+    const QFileInfo file(QFile::decodeName(path));
+    return file.isFile() && file.size() == 0;
+}
+
 // A station's list may name another list; one that names itself, or two
 // that name each other, would be asked for without end.
 constexpr int MaxListDepth = 5;
@@ -751,9 +761,7 @@ int32_t MpvEngine::BeginOpen(const QByteArray &path)
     // A track the user chose gets an audio output in its own format; only a
     // queued one keeps the output of the track before (Queue).
     mpv_set_property_string(core(), "gapless-audio", "weak");
-    // mpv would probe an empty file with every demuxer it has, at a cost of
-    // some 60 ms each time: a pass over a folder of them would keep a core busy.
-    if (!IsStreamUrl(path) && QFileInfo(QFile::decodeName(path)).size() == 0 && QFileInfo(QFile::decodeName(path)).isFile()) {
+    if (IsEmptyFile(path)) {
         FailOpen(EmptyFile);
         return 0;
     }
@@ -812,7 +820,7 @@ int32_t MpvEngine::Queue(const QByteArray &path)
     ClearQueue();
     // The entries of a list play through, one after the other: nothing is
     // put between them.
-    if (expanded_ || opening_ != Opening::Over || openResult_ != 0) return NotLoaded;
+    if (expanded_ || opening_ != Opening::Over || openResult_ != 0 || IsEmptyFile(path)) return NotLoaded;
     // The output goes on in the format it has: the queued track joins the
     // one before sample for sample, converted when its format differs.
     mpv_set_property_string(core(), "gapless-audio", "yes");

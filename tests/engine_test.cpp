@@ -554,6 +554,27 @@ TEST_F(Engine, AFilmQueuedAfterASoundTakesOverInItsWindow)
     EXPECT_GT(EngineProperty("time-pos"), 0.3) << "the film plays";
 }
 
+// An empty file after a track is told as empty, as when it is chosen.
+TEST_F(Engine, AnEmptyFileAfterATrackIsToldAsEmpty)
+{
+    QFile empty(Media("empty.mp3"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    f.state().PlayType = "CIRCLE";
+    AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
+    AddTrack(*f.player, QFile::encodeName(Media("empty.mp3")));
+    f.state().CurrentIndex = 0;
+    TakeCurrentFile(f.state());
+    PlayCurrent(*f.player);
+    SettleWithin(5000);
+    ASSERT_EQ(f.state().LastResult, 0);
+    // The failure is told, and the circle goes on to the tone at once.
+    testing::internal::CaptureStderr();
+    RunFor(2000);  // the tone lasts a second
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(told, ::testing::HasSubstr("empty.mp3\": the file is empty")) << told;
+}
+
 // A track chosen while the one before is still opening (a start handed the
 // player its files meanwhile): the new engine on the same core hears of its
 // own open, however the old open's news and the core's first reports fall.
