@@ -80,6 +80,7 @@ protected:
     }
     // Takes the outcome of the open under way once it has one, as the frame
     // tick does, but without the tick's next steps: a failure stays to be seen.
+    bool PlayToneThen(const char *next);
     void SettleWithin(int ms)
     {
         QElapsedTimer clock;
@@ -529,18 +530,24 @@ TEST_F(Engine, AFilmWaitingForItsWindowNeverStallsTheCore)
     EXPECT_TRUE(playsWithin(*sound, 2000)) << "the sound after it plays";
 }
 
-// A film queued after a sound takes over at the sound's end, on the same
-// engine, and shows in its window.
-TEST_F(Engine, AFilmQueuedAfterASoundTakesOverInItsWindow)
+// The tone, then `next` in a circle: true once the tone plays.
+bool Engine::PlayToneThen(const char *next)
 {
     f.state().PlayType = "CIRCLE";
     AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
-    AddTrack(*f.player, QFile::encodeName(Media("clip.avi")));
+    AddTrack(*f.player, QFile::encodeName(Media(next)));
     f.state().CurrentIndex = 0;
     TakeCurrentFile(f.state());
     PlayCurrent(*f.player);
     SettleWithin(5000);
-    ASSERT_EQ(f.state().LastResult, 0);
+    return f.state().LastResult == 0;
+}
+
+// A film queued after a sound takes over at the sound's end, on the same
+// engine, and shows in its window.
+TEST_F(Engine, AFilmQueuedAfterASoundTakesOverInItsWindow)
+{
+    ASSERT_TRUE(PlayToneThen("clip.avi"));
     const int engines = counted.Created;
     QElapsedTimer clock;
     clock.start();
@@ -560,14 +567,7 @@ TEST_F(Engine, AnEmptyFileAfterATrackIsToldAsEmpty)
     QFile empty(Media("empty.mp3"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    f.state().PlayType = "CIRCLE";
-    AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
-    AddTrack(*f.player, QFile::encodeName(Media("empty.mp3")));
-    f.state().CurrentIndex = 0;
-    TakeCurrentFile(f.state());
-    PlayCurrent(*f.player);
-    SettleWithin(5000);
-    ASSERT_EQ(f.state().LastResult, 0);
+    ASSERT_TRUE(PlayToneThen("empty.mp3"));
     // The failure is told, and the circle goes on to the tone at once.
     testing::internal::CaptureStderr();
     RunFor(2000);  // the tone lasts a second
