@@ -33,6 +33,12 @@ bool IsFolder(const QByteArray &path)
     return CanName(path) && ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsOutOfReach(const QByteArray &path)
+{
+    struct stat info;
+    return CanName(path) && ::stat(path.constData(), &info) != 0 && errno == EACCES;
+}
+
 bool IsSpecialFile(const QByteArray &path)
 {
     struct stat info;

@@ -10,6 +10,8 @@ bool IsStreamUrl(const QByteArray &text);
 bool IsExistingFile(const QByteArray &path);
 // A folder is there under the name.
 bool IsFolder(const QByteArray &path);
+// The name may be there, but a folder on its way may not be looked into.
+bool IsOutOfReach(const QByteArray &path);
 // True for an existing file that is neither a regular file nor a folder: a
 // FIFO, a device or a socket, which reading could block on or never finish.
 bool IsSpecialFile(const QByteArray &path);

@@ -204,6 +204,7 @@ QString NotPlayableReason(const QByteArray &path, Streams streams)
 {
     if (IsStreamUrl(path) && streams == Streams::Refused) return QStringLiteral("a stream is not started from here");
     if (IsFolder(path)) return QStringLiteral("a folder, not a file");
+    if (IsOutOfReach(path)) return QStringLiteral("permission denied");
     return QStringLiteral("file not found");
 }
 

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <tuple>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using Part = MediaEngine::Part;
@@ -366,6 +369,27 @@ TEST(PlaybackRules, TheReasonAnEntryCannotBeOpened)
         {"http://example.org/a", Streams::Refused, "a stream is not started from here"},
     };
     for (const auto &[path, streams, reason] : cases) EXPECT_EQ(NotPlayableReason(path, streams), reason) << path.toStdString();
+
+    // A file in a folder that may not be looked into, asked by a process
+    // that may not (root may look anywhere, so it becomes nobody).
+    ASSERT_TRUE(QDir(folder.path()).mkdir("locked"));
+    QFile inside(folder.filePath("locked/in.mp3"));
+    ASSERT_TRUE(inside.open(QIODevice::WriteOnly));
+    inside.close();
+    const QByteArray locked = QFile::encodeName(inside.fileName());
+    QFile::setPermissions(folder.filePath("locked"), QFileDevice::Permissions());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t Nobody = 65534;
+        if (::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(3);
+        ::_exit(NotPlayableReason(locked, Streams::Accepted) == "permission denied" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 3) << "could not become another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "told as out of reach, not as missing";
 }
 
 TEST(PlaybackRules, IsStreamUrl)
