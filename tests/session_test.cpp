@@ -123,9 +123,14 @@ protected:
     }
     QString url(const QString &name = MprisName) { return metadata(name).value("xesam:url").toString(); }
     QString status(const QString &name = MprisName) { return property(name, "PlaybackStatus").toString(); }
+    // The track plays, open: a track still opening is "Playing" too, but has
+    // no length yet, and a seek then is refused.
     bool playing(const QString &name, const char *relative)
     {
-        return WaitFor([&] { return status(name) == "Playing" && url(name) == fileUrl(relative); });
+        return WaitFor([&] {
+            return status(name) == "Playing" && url(name) == fileUrl(relative) &&
+                   metadata(name).contains("mpris:length");
+        });
     }
 
     // playerctl on the test's bus; its output, trimmed.
