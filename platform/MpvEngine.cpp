@@ -510,9 +510,10 @@ void MpvEngine::Handle(const mpv_event &event)
     case MPV_EVENT_END_FILE: {
         const auto *end = static_cast<const mpv_event_end_file *>(event.data);
         // The end of a file played before ours, cut off by our load.
-        if (!end || !Ours(end->playlist_entry_id) || opening_ != Opening::Pending) break;
+        if (!end || opening_ != Opening::Pending) break;
         const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                         [end](const ListEntry &e) { return e.id == end->playlist_entry_id; });
+        if (entry == entries_.end()) break;
         const int depth = entry->depth;
         entries_.erase(entry);
         if (end->reason == MPV_END_FILE_REASON_REDIRECT) {

@@ -12,9 +12,10 @@
 #include "playlist/PlaylistFile.h"
 #include "playlist/Tracks.h"
 
-#include <cstdio>
 #include <QCoreApplication>
 #include <QFile>
+
+#include <cstdio>
 
 namespace {
 // Pending events wait no longer than this during a scan: handling them
@@ -127,7 +128,6 @@ QString UnreadableFoldersText(const QList<QByteArray> &folders)
     return text + QStringLiteral(". The tracks of the others were added");
 }
 
-// Takes the file of the (new) CurrentIndex and selects it.
 // Whether the current file is the one heard (or about to be): it stays the
 // current one while tracks come into the list, so that the name and the
 // desktop's metadata are of what plays.
@@ -136,6 +136,7 @@ bool CurrentFileInUse(const PlayerState &s)
     return s.PlayState != PlaybackState::Stopped || s.OpenPending;
 }
 
+// Takes the file of the (new) CurrentIndex and selects it, unless a track is heard.
 void TakeAndSelect(Player &player)
 {
     if (CurrentFileInUse(player.State)) return;

@@ -78,9 +78,20 @@ protected:
         PlayCurrent(*f.player);
         SettleWithin(MediaEngine::OpenTimeoutMs + 2000);
     }
+    // The tone, then `next` in a circle: true once the tone plays.
+    bool PlayToneThen(const char *next)
+    {
+        f.state().PlayType = "CIRCLE";
+        AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
+        AddTrack(*f.player, QFile::encodeName(Media(next)));
+        f.state().CurrentIndex = 0;
+        TakeCurrentFile(f.state());
+        PlayCurrent(*f.player);
+        SettleWithin(5000);
+        return f.state().LastResult == 0;
+    }
     // Takes the outcome of the open under way once it has one, as the frame
     // tick does, but without the tick's next steps: a failure stays to be seen.
-    bool PlayToneThen(const char *next);
     void SettleWithin(int ms)
     {
         QElapsedTimer clock;
@@ -528,19 +539,6 @@ TEST_F(Engine, AFilmWaitingForItsWindowNeverStallsTheCore)
     std::unique_ptr<MediaEngine> sound = openNow("tone.wav");
     ASSERT_NE(sound, nullptr);
     EXPECT_TRUE(playsWithin(*sound, 2000)) << "the sound after it plays";
-}
-
-// The tone, then `next` in a circle: true once the tone plays.
-bool Engine::PlayToneThen(const char *next)
-{
-    f.state().PlayType = "CIRCLE";
-    AddTrack(*f.player, QFile::encodeName(Media("tone.wav")));
-    AddTrack(*f.player, QFile::encodeName(Media(next)));
-    f.state().CurrentIndex = 0;
-    TakeCurrentFile(f.state());
-    PlayCurrent(*f.player);
-    SettleWithin(5000);
-    return f.state().LastResult == 0;
 }
 
 // A film queued after a sound takes over at the sound's end, on the same
