@@ -1303,6 +1303,9 @@ std::unique_ptr<MpvCore> MpvEngineFactory::NewCore(int32_t *result)
         {"ao", "pipewire,pulse,alsa,jack"},
         {"audio-fallback-to-null", "yes"},
         {"network-timeout", QByteArray::number(NetworkTimeoutSeconds)},
+        // An https station proves who it is, as a browser asks: a certificate
+        // the system trusts, for the name in the address. mpv takes any.
+        {"tls-verify", "yes"},
         // A redirect that leads back to itself is asked for twice at most;
         // a station's one redirect (to https, to its server) is followed.
         {"stream-lavf-o", "max_redirects=1"},

@@ -9,7 +9,7 @@ VELMOT_PACKAGES=(
   cmake make g++ pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev libmpv-dev
   fonts-dejavu-core libgl1-mesa-dri
-  xdg-utils desktop-file-utils shared-mime-info qt6-wayland qt6-translations-l10n
+  xdg-utils desktop-file-utils shared-mime-info qt6-wayland qt6-translations-l10n ca-certificates
 )
 # ...and what the tests, the benchmarks and the package checks add (scripts/test).
 VELMOT_TEST_PACKAGES=(
@@ -17,7 +17,7 @@ VELMOT_TEST_PACKAGES=(
   xvfb xauth ffmpeg fonts-droid-fallback
   dbus-daemon playerctl openbox x11-utils imagemagick xdotool
   pulseaudio pulseaudio-utils
-  libglib2.0-bin appstream dpkg-dev weston
+  libglib2.0-bin appstream dpkg-dev weston openssl
 )
 
 # velmot_install_missing [PACKAGES…]: the packages named, besides VELMOT_PACKAGES.

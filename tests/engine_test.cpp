@@ -131,7 +131,8 @@ protected:
     PlayerState &s() { return f.state(); }
 
     static QTemporaryDir *media_;
-    MpvEngineFactory engines{{{"ao", "null"}}};
+    // https stations are checked against the authority a test may put in the media folder.
+    MpvEngineFactory engines{{{"ao", "null"}, {"tls-ca-file", QFile::encodeName(Media("authority.pem"))}}};
     CountingFactory counted{engines};
     PlayerFixture f;
 };
@@ -701,6 +702,101 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
     clock.restart();
     while (s().StreamTitle.isEmpty() && clock.elapsed() < 5000) RunFor(100);
     EXPECT_EQ(s().StreamTitle, QStringLiteral("Caf\u00e9 del Mar \u2013 M\u00fcller"));
+}
+
+// An https station shows a certificate the system trusts, made out to the
+// name it was asked by. The test's own authority stands in for the system's.
+TEST_F(Engine, SecureStationsProveWhoTheyAre)
+{
+    QTemporaryDir keys;
+    ASSERT_TRUE(keys.isValid());
+    const auto openssl = [&](const QStringList &arguments) {
+        QProcess run;
+        run.setWorkingDirectory(keys.path());
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start("openssl", arguments);
+        const bool done = run.waitForFinished(30000) && run.exitCode() == 0;
+        if (!done) ADD_FAILURE() << run.readAll().toStdString();
+        return done;
+    };
+    ASSERT_TRUE(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "authority.key", "-out",
+                         "authority.pem", "-days", "2", "-subj", "/CN=velmot test authority"}));
+    ASSERT_TRUE(QFile::copy(keys.filePath("authority.pem"), Media("authority.pem")));
+    // Three stations' certificates: from that authority, one for the address
+    // the test asks by and one for another name; and one of its own making.
+    for (const auto &[station, altName] : {std::pair{"right", "IP:127.0.0.1"}, {"other", "DNS:radio.example"}}) {
+        QFile names(keys.filePath("names.cnf"));
+        ASSERT_TRUE(names.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        names.write(QByteArray("subjectAltName=") + altName + "\n");
+        names.close();
+        ASSERT_TRUE(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", QString(station) + ".key", "-out",
+                             "station.csr", "-subj", "/CN=" + QString(altName).section(':', 1)}));
+        ASSERT_TRUE(openssl({"x509", "-req", "-in", "station.csr", "-CA", "authority.pem", "-CAkey", "authority.key",
+                             "-CAcreateserial", "-out", QString(station) + ".pem", "-days", "2", "-extfile",
+                             "names.cnf"}));
+    }
+    ASSERT_TRUE(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "stranger.key", "-out",
+                         "stranger.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                         "subjectAltName=IP:127.0.0.1"}));
+    ASSERT_TRUE(QFile::copy(Media("tone.wav"), keys.filePath("tone.wav")));
+
+    // openssl's own web server: the folder's files over TLS, on a free port
+    // of loopback.
+    const QString stationNames[] = {"right", "other", "stranger"};
+    QProcess stations[3];
+    QByteArray ports[3];
+    for (int i = 0; i < 3; ++i) {
+        stations[i].setWorkingDirectory(keys.path());
+        stations[i].start("openssl", {"s_server", "-WWW", "-accept", "127.0.0.1:0", "-cert",
+                                      stationNames[i] + ".pem", "-key", stationNames[i] + ".key"});
+        QElapsedTimer clock;
+        clock.start();
+        while (ports[i].isEmpty() && clock.elapsed() < 10000 && stations[i].waitForReadyRead(1000)) {
+            while (stations[i].canReadLine()) {
+                const QByteArray line = stations[i].readLine().trimmed();
+                if (line.startsWith("ACCEPT ")) ports[i] = line.mid(line.lastIndexOf(':') + 1);
+            }
+        }
+        ASSERT_FALSE(ports[i].isEmpty()) << "openssl s_server did not start";
+    }
+
+    struct Case {
+        int station;
+        const char *reason;  // of the failure, or nullptr: it plays
+    };
+    const Case cases[] = {
+        // A true certificate, but made out to another name.
+        {1, "does not match"},
+        // One its own station made, which nobody vouches for.
+        {2, "failed verification"},
+        {0, nullptr},
+    };
+    for (const Case &c : cases) {
+        const QByteArray address = "https://127.0.0.1:" + ports[c.station] + "/tone.wav";
+        SCOPED_TRACE(stationNames[c.station].toStdString());
+        int32_t created = 1;
+        auto engine = engines.Create(&created);
+        ASSERT_EQ(created, 0);
+        ASSERT_EQ(engine->BeginOpen(address), 0);
+        QElapsedTimer clock;
+        clock.start();
+        int32_t outcome = MediaEngine::OpenPending;
+        while (outcome == MediaEngine::OpenPending && clock.elapsed() < MediaEngine::OpenTimeoutMs + 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            outcome = engine->OpenOutcome();
+        }
+        if (!c.reason) {
+            EXPECT_EQ(outcome, 0) << engine->FailureText(outcome).toStdString();
+        } else {
+            EXPECT_NE(outcome, 0);
+            EXPECT_NE(outcome, MediaEngine::OpenPending);
+            EXPECT_THAT(engine->FailureText(outcome).toStdString(), ::testing::HasSubstr(c.reason));
+        }
+    }
+    for (QProcess &station : stations) {
+        station.kill();
+        station.waitForFinished();
+    }
 }
 
 // A picture after a sound, on the core the sound played on: frames reach the panel.
