@@ -143,7 +143,9 @@ struct PlayerState {
     int32_t SelectedTrack = -1;          // the row selected in the list window, -1 for none; set with the selection
     int32_t CurrentIndex = 0;            // the track the play commands start; may lie outside Tracks
     QByteArray CurrentFile;              // path or stream address the play commands act on (bytes)
-    int32_t PlayingIndex = 0;            // index of the track last started; previous/next count from it
+    int32_t PlayingIndex = 0;            // index of the track last started; previous/next count from it. Moves with
+                                         // that track when the list is sorted or shuffled or a row above it goes;
+                                         // -1 after the list was cleared or loaded
     QByteArray PlayType;                 // PlayTypeCircle or PlayTypeRandom (or what the file said)
     bool PendingStart = false;           // the command line added tracks: the media tick starts playing once
     QByteArray ExtensionFilter = DefaultExtensionFilter;  // supported types as a dialog filter, lower case

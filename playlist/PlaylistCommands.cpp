@@ -4,15 +4,27 @@
 #include "playlist/Collation.h"
 #include "playlist/Tracks.h"
 
+#include <numeric>
 #include <utility>
 #include <vector>
 
 namespace {
-// The new order, with the first track selected.
-void Reorder(Player &player, QList<QByteArray> tracks)
+// The tracks in a new order (`order` holds the old row of each new row), with
+// the first track selected. Previous and next count from where the playing
+// track went, so that next plays the track after it in the new order.
+void Reorder(Player &player, const std::vector<qsizetype> &order)
 {
+    PlayerState &s = player.State;
+    QList<QByteArray> tracks;
+    tracks.reserve(qsizetype(order.size()));
+    int32_t playingIndex = s.PlayingIndex;
+    for (qsizetype row = 0; row < qsizetype(order.size()); ++row) {
+        tracks.append(s.Tracks[order[size_t(row)]]);
+        if (order[size_t(row)] == s.PlayingIndex) playingIndex = int32_t(row);
+    }
     ReplaceTracks(player, std::move(tracks));
-    player.State.CurrentIndex = 0;
+    s.PlayingIndex = playingIndex;
+    s.CurrentIndex = 0;
     SelectCurrentTrack(player);
 }
 }  // namespace
@@ -22,23 +34,20 @@ void SortPlaylist(Player &player)
     const QList<QByteArray> &items = player.State.Tracks;
     const QList<QByteArrayView> paths(items.cbegin(), items.cend());
     // Paths equal but for letter case keep their order.
-    const std::vector<qsizetype> order = PersonOrder(false).Sorted(paths, PersonOrder::Ties::KeepPlace);
-    QList<QByteArray> sorted;
-    sorted.reserve(items.size());
-    for (qsizetype i : order) sorted.append(items[i]);
-    Reorder(player, std::move(sorted));
+    Reorder(player, PersonOrder(false).Sorted(paths, PersonOrder::Ties::KeepPlace));
 }
 
 void MixPlaylist(Player &player)
 {
     PlayerState &s = player.State;
     if (s.Tracks.isEmpty()) return;
-    QList<QByteArray> mixed = s.Tracks;
+    std::vector<qsizetype> order(size_t(s.Tracks.size()));
+    std::iota(order.begin(), order.end(), 0);
     // Fisher-Yates: each place takes a uniformly drawn one of the tracks not
     // yet placed, so every order is equally likely, in one pass.
-    const int32_t n = int32_t(mixed.size());
-    for (int32_t i = 0; i + 1 < n; ++i) mixed.swapItemsAt(i, i + Random(s, n - i));
-    Reorder(player, std::move(mixed));
+    const int32_t n = int32_t(order.size());
+    for (int32_t i = 0; i + 1 < n; ++i) std::swap(order[size_t(i)], order[size_t(i + Random(s, n - i))]);
+    Reorder(player, order);
 }
 
 void DeleteSelectedTrack(Player &player)
@@ -52,4 +61,6 @@ void ClearPlaylist(Player &player)
 {
     ReplaceTracks(player, {});
     player.State.CurrentIndex = 0;
+    // The tracks added next are a new list: next starts at its first.
+    player.State.PlayingIndex = -1;
 }

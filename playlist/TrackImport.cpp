@@ -299,6 +299,8 @@ void LoadPlaylistDialog(Player &player)
     QList<QByteArray> loaded = ImportedLines(ReadPlaylistFile(path), path);
     ReplaceTracks(player, std::move(loaded));
     s.CurrentIndex = 0;
+    // Whatever plays is not of the new list: next plays its first track.
+    s.PlayingIndex = -1;
     SelectCurrentTrack(player);
     if (!s.Tracks.isEmpty() && !CurrentFileInUse(s)) TakeCurrentFile(s);
 }

@@ -12,6 +12,7 @@
 #include "PlayerFixture.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <tuple>
 
 #include <sys/wait.h>
@@ -772,28 +773,61 @@ TEST_F(Playback, AStepWhilePausedPlaysTheChosenTrack)
     EXPECT_EQ(s().PlayState, PlaybackState::Playing);
 }
 
-TEST_F(Playback, NextAfterARemovedTrackPlaysTheTrackThatFollowedIt)
+// Next counts from the playing track wherever the list's changes put it; in
+// a list that replaced the one it came from, next is the new list's first.
+TEST_F(Playback, NextAfterTheListChangesPlaysTheTrackAfterThePlayingOne)
 {
     const struct {
         const char *what;
-        int playing, removed;
+        std::initializer_list<const char *> tracks;
+        int playing;
+        std::function<void()> change;
         const char *next;
     } cases[] = {
-        {"the playing track removed", 1, 1, "c.mp3"},
-        {"a track above it removed", 2, 0, "b.mp3"},  // c was last: next wraps to the first
-        {"a track below it removed", 0, 1, "c.mp3"},
+        {"the playing track removed", {"a.mp3", "b.mp3", "c.mp3"}, 1,
+         [this] { RemoveTrack(*f.player, 1); }, "c.mp3"},
+        // c was last: next wraps to the first.
+        {"a track above it removed", {"a.mp3", "b.mp3", "c.mp3"}, 2,
+         [this] { RemoveTrack(*f.player, 0); }, "b.mp3"},
+        {"a track below it removed", {"a.mp3", "b.mp3", "c.mp3"}, 0,
+         [this] { RemoveTrack(*f.player, 1); }, "c.mp3"},
+        {"sorted", {"c.mp3", "a.mp3", "b.mp3"}, 1, [this] { SortPlaylist(*f.player); }, "b.mp3"},
+        // a went last: next wraps to the first.
+        {"shuffled into c b d a", {"a.mp3", "b.mp3", "c.mp3", "d.mp3"}, 0,
+         [this] {
+             // The seed whose draws give that order: checked below.
+             s().Rng.seed(3);
+             MixPlaylist(*f.player);
+         },
+         "c.mp3"},
+        {"loaded", {"a.mp3", "b.mp3", "c.mp3"}, 0,
+         [this] {
+             f.folder.write("new.velmot", Track("x.mp3") + "\r\n" + Track("y.mp3") + "\r\n");
+             f.dialogs.OpenAnswers.push_back(QStringList{f.folder.path("new.velmot")});
+             LoadPlaylistDialog(*f.player);
+         },
+         "x.mp3"},
+        {"cleared, then tracks added", {"a.mp3", "b.mp3", "c.mp3"}, 0,
+         [this] {
+             ClearPlaylist(*f.player);
+             AddTracks({"x.mp3", "y.mp3"});
+         },
+         "x.mp3"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         ClearPlaylist(*f.player);
-        AddTracks({"a.mp3", "b.mp3", "c.mp3"});
+        AddTracks(c.tracks);
         s().PlayType = "CIRCLE";
         PlayEntry(c.playing);
-        s().SelectedTrack = c.removed;
-        DeleteSelectedTrack(*f.player);
-        EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "removing never stops the track that plays";
+        const QByteArray playing = Playing();
+        c.change();
+        if (QByteArray(c.what).startsWith("shuffled"))
+            ASSERT_EQ(s().Tracks, (QList<QByteArray>{Path("c.mp3"), Path("b.mp3"), Path("d.mp3"), Path("a.mp3")}));
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing) << "changes of the list never stop the track that plays";
+        EXPECT_EQ(Playing(), playing);
         StepForward(*f.player);
-        EXPECT_EQ(Playing(), QFile::encodeName(f.folder.path(c.next)));
+        EXPECT_EQ(Playing(), Path(c.next));
     }
 }
 
@@ -1080,6 +1114,22 @@ TEST_F(Queueing, WhatTheChoiceWasMadeFromChangesAndTheQueuedTrackWithIt)
     // The user's next opens anew: the queue went with the engine.
     StepForward(*f.player);
     EXPECT_EQ(f.fakeEngines.Created, 2);
+}
+
+TEST_F(Queueing, ASortedListQueuesTheTrackAfterThePlayingOneInItsNewOrder)
+{
+    AddTracks({"b.mp3", "c.mp3", "a.mp3"});
+    s().PlayType = PlayTypeCircle;
+    PlayEntry(0);
+    MediaTick(*f.player);
+    ASSERT_EQ(engine().Queued, Path("c.mp3"));
+    SortPlaylist(*f.player);  // a b c: b plays at row 1
+    MediaTick(*f.player);
+    EXPECT_EQ(engine().Queued, Path("c.mp3"));
+    MixPlaylist(*f.player);
+    MediaTick(*f.player);
+    const qsizetype playing = s().Tracks.indexOf(Path("b.mp3"));
+    EXPECT_EQ(engine().Queued, s().Tracks[(playing + 1) % 3]);
 }
 
 TEST_F(Queueing, WhenTheEngineMovesOnTheStateMovesAsAtTheEndOfATrack)
