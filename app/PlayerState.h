@@ -199,6 +199,10 @@ struct PlayerState {
 
     // --- Video window ---
     bool AutoShowVideo = true;           // show the video window when a media with a picture opens
+    // A track with a picture ended and the next one opens: the video window
+    // goes only if that one has none. A window hidden and shown again is
+    // placed anew by a Wayland compositor, and takes the keyboard.
+    bool VideoHideDue = false;
     // Its place (frame) and client size as saved; read at start, 0,0 640 x 480 when never saved.
     int32_t VideoLeft = 0, VideoTop = 0, VideoWidth = 640, VideoHeight = 480;
     bool FullScreen = false;             // written only by the video window's full-screen switch; kept while hidden

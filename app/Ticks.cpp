@@ -5,6 +5,7 @@
 #include "app/Heartbeat.h"
 #include "app/NameScroll.h"
 #include "app/Player.h"
+#include "app/WindowCommands.h"
 #include "platform/Clock.h"
 #include "platform/MediaEngine.h"
 #include "playback/Monitor.h"
@@ -27,6 +28,7 @@ void FrameTick(Player &player, int framePeriods)
     UpdateIdleCursor(player);
     SettleOpen(player);
     SkipFailed(player);
+    HideVideoWindowWhenDue(player);
     ApplyStartupVisibility(player);
     SlideStep(player.State);
     SleepCountdown(player);

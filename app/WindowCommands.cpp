@@ -19,5 +19,11 @@ void ToggleVideoWindow(Player &player)
 
 void HideVideoWindow(Player &player)
 {
+    player.State.VideoHideDue = false;
     if (player.VideoWindowShown()) player.ShowVideoWindow(false);
+}
+
+void HideVideoWindowWhenDue(Player &player)
+{
+    if (player.State.VideoHideDue && !player.State.OpenPending) HideVideoWindow(player);
 }

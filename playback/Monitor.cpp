@@ -34,11 +34,13 @@ void MonitorPlayback(Player &player)
     s.Progress = s.Live ? 0 : ProgressCells(s.Position, s.Duration);
 
     if (s.Live ? s.MediaPosition->Ended() : s.Position >= s.Duration) {
-        HideVideoWindow(player);
+        // The video window goes, unless the track that follows has a picture to show in it.
+        s.VideoHideDue = player.VideoWindowShown();
         s.Progress = 0;
         s.PlayState = PlaybackState::Stopped;
         s.CurrentIndex = s.PlayingIndex;
         AdvanceAtEnd(player);
+        HideVideoWindowWhenDue(player);
     }
     if (s.BasicAudio) s.BasicAudio->SetVolume(VolumeForLevel(s.VolumeLevel));
     s.PositionDays = s.Position / 86400;

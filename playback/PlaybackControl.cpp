@@ -88,8 +88,10 @@ void ShowOpenedMedia(Player &player)
 {
     PlayerState &s = player.State;
     s.ArtIndex = uint8_t(Random(s, 4));
-    HideVideoWindow(player);
     s.VideoAttachResult = s.PictureOutput->AttachVideo(player.VideoSurface());
+    // A window that shows the last picture and will show this one stays as it is.
+    if (s.VideoAttachResult != 0 || !s.AutoShowVideo) HideVideoWindow(player);
+    s.VideoHideDue = false;
     if (s.VideoAttachResult == 0) {
         FitVideoToPanel(player);
         if (s.AutoShowVideo) player.ShowVideoWindow(true);

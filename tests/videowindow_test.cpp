@@ -2,6 +2,7 @@
 // screen-saver hold, the idle pointer, keys and menu. Runs on the (virtual)
 // display, where windows really move.
 #include "platform/Errors.h"
+#include "playback/Navigation.h"
 #include "playback/PlaybackControl.h"
 #include "PlayerFixture.h"
 #include "video/IdleCursor.h"
@@ -106,6 +107,61 @@ TEST_F(Video, FullScreenCoversTheScreenAndLeavingGivesBackTheExactBounds)
     EXPECT_TRUE(Settles([&] { return video().frameGeometry() == before; })) << Shown(video().frameGeometry());
     EXPECT_TRUE(Settles([&] { return f.fakeEngines.Last->VideoRect == QRect(0, 0, 400, 300); }))
         << Shown(f.fakeEngines.Last->VideoRect);
+}
+
+// Counts the times a window was hidden.
+struct HideCounter : QObject {
+    int hides = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) ++hides;
+        return false;
+    }
+};
+
+// From one picture to the next the window stays up, never hidden and shown
+// again: a Wayland compositor would place it anew and give it the keyboard.
+// It goes once the track that follows has opened without a picture.
+TEST_F(Video, TheWindowStaysUpFromOnePictureToTheNextAndGoesWithTheFirstTrackWithout)
+{
+    AddTracks({"a.avi", "b.avi", "c.mp3"});
+    s().PlayType = "CIRCLE";
+    s().CurrentIndex = 0;
+    TakeCurrentFile(s());
+    PlayCurrent(*f.player);
+    ASSERT_TRUE(video().isVisible());
+    HideCounter counter;
+    video().installEventFilter(&counter);
+    const auto endTrackOpening = [&](const char *next) {
+        f.fakeEngines.Script.Pending = {QFile::encodeName(f.folder.path(next))};
+        f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
+        MediaTick(*f.player);
+        ASSERT_TRUE(s().OpenPending);
+        Ticks(3);
+        EXPECT_TRUE(video().isVisible()) << "the last picture stays while " << next << " opens";
+        f.fakeEngines.Script.Pending.clear();
+        Ticks(1);
+        ASSERT_FALSE(s().OpenPending);
+        EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    };
+
+    endTrackOpening("b.avi");
+    EXPECT_TRUE(video().isVisible());
+    EXPECT_EQ(counter.hides, 0);
+
+    f.fakeEngines.Script.HasPicture = false;
+    endTrackOpening("c.mp3");
+    EXPECT_FALSE(video().isVisible()) << "a track without a picture";
+    EXPECT_EQ(counter.hides, 1);
+
+    // The end of the list's last picture, when nothing follows: at once.
+    f.fakeEngines.Script.HasPicture = true;
+    PlayTrackFromStart(*f.player, 0);
+    ASSERT_TRUE(video().isVisible());
+    s().PlayType = "STOP";
+    f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
+    MediaTick(*f.player);
+    EXPECT_FALSE(video().isVisible());
 }
 
 TEST_F(Video, HidingKeepsFullScreenAndTheBoundsToComeBackTo)
