@@ -20,7 +20,8 @@ void ToggleVideoWindow(Player &player)
 void HideVideoWindow(Player &player)
 {
     player.State.VideoHideDue = false;
-    if (player.VideoWindowShown()) player.ShowVideoWindow(false);
+    // Also when it is not up: a show still waiting for a dialog is called off.
+    player.ShowVideoWindow(false);
 }
 
 void HideVideoWindowWhenDue(Player &player)

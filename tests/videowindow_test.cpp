@@ -8,6 +8,8 @@
 #include "video/IdleCursor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -162,6 +164,28 @@ TEST_F(Video, TheWindowStaysUpFromOnePictureToTheNextAndGoesWithTheFirstTrackWit
     f.fakeEngines.Last->Position_ = f.fakeEngines.Script.Duration;
     MediaTick(*f.player);
     EXPECT_FALSE(video().isVisible());
+}
+
+// A picture that comes while a dialog waits for the user shows once the
+// dialog is closed, not over it; stopped meanwhile, it does not show.
+TEST_F(Video, APictureThatComesWhileADialogWaitsShowsOnceItIsClosed)
+{
+    AddTracks({"a.avi"});
+    for (const bool stoppedMeanwhile : {false, true}) {
+        SCOPED_TRACE(stoppedMeanwhile ? "stopped while the dialog waits" : "played on");
+        StopPlayback(*f.player);
+        ASSERT_FALSE(video().isVisible());
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        PlayTrackFromStart(*f.player, 0);
+        ASSERT_EQ(s().PlayState, PlaybackState::Playing);
+        EXPECT_FALSE(video().isVisible()) << "not over the dialog";
+        if (stoppedMeanwhile) StopPlayback(*f.player);
+        dialog.accept();
+        EXPECT_EQ(Settles([&] { return video().isVisible(); }), !stoppedMeanwhile);
+    }
 }
 
 TEST_F(Video, HidingKeepsFullScreenAndTheBoundsToComeBackTo)

@@ -9,6 +9,8 @@
 #include "platform/VideoPanel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -109,6 +111,27 @@ void VideoWindow::ToggleFullScreen(SaverSwitch saver)
 
 void VideoWindow::setVisible(bool visible)
 {
+    if (!visible) showAfterDialog_ = false;
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (visible && !isVisible() && dialog && dialog != this) {
+        if (!showAfterDialog_) {
+            showAfterDialog_ = true;
+            // Finished or gone: the dialog is over, unless another one follows.
+            const auto over = [this] {
+                if (!showAfterDialog_) return;
+                showAfterDialog_ = false;
+                setVisible(true);
+            };
+            auto *watch = new QObject(this);
+            const auto once = [watch, over] {
+                watch->deleteLater();
+                QMetaObject::invokeMethod(watch->parent(), over, Qt::QueuedConnection);
+            };
+            connect(dialog, &QObject::destroyed, watch, once);
+            if (auto *box = qobject_cast<QDialog *>(dialog)) connect(box, &QDialog::finished, watch, once);
+        }
+        return;
+    }
     // Under Wayland a hidden window's surface is gone, and the new one
     // remembers as its normal size the size it is first shown at; shown at
     // the screen's size, full screen would end at the screen's size too.

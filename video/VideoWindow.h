@@ -36,7 +36,9 @@ public:
     QRect NormalPlace() const;
     // Shown again full screen (the next picture after one hidden there), a
     // Wayland window starts over with its size before full screen, which is
-    // the size the compositor gives back when full screen ends.
+    // the size the compositor gives back when full screen ends. A picture
+    // that comes while a dialog waits for the user shows once it is closed:
+    // a new window would come up over the dialog and take its keys.
     void setVisible(bool visible) override;
 
     QWidget *videoPanel;  // the surface the media engine draws into
@@ -59,4 +61,5 @@ private:
     Player &player_;
     PlayerState &State;
     QRect normalBounds_;  // the window's own bounds at the last entry into full screen
+    bool showAfterDialog_ = false;  // asked to show while a dialog waited
 };
