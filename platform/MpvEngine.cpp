@@ -574,13 +574,6 @@ void MpvEngine::SettleOpen()
 
 void MpvEngine::EntryFailed(int32_t result)
 {
-    // A server that answered and then sent nothing: mpv's read gave up on it
-    // and found no format in nothing. That is no answer, and no list either.
-    if (result == MPV_ERROR_UNKNOWN_FORMAT && IsStreamUrl(path_) &&
-        openClock_.hasExpired(NetworkTimeoutSeconds * 1000 - 500)) {
-        FailOpen(OpenTimedOut);
-        return;
-    }
     if (result == MPV_ERROR_UNKNOWN_FORMAT && !expanded_ && !xspfTried_) {
         xspfTried_ = true;
         ReadXspf();

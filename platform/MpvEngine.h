@@ -33,9 +33,10 @@ class VideoPanel;
 class QNetworkAccessManager;
 
 
-// mpv gives up on a connection that has said nothing for this long, before
-// the open's own limit (MediaEngine::OpenTimeoutMs), so that its own reason is told.
-inline constexpr int NetworkTimeoutSeconds = 8;
+// mpv gives up on a connection that has said nothing for this long, as mpv
+// does by itself: a station that falls silent for a while and then goes on
+// plays on. An open has its own, shorter limit (MediaEngine::OpenTimeoutMs).
+inline constexpr int NetworkTimeoutSeconds = 60;
 
 class MpvEngineFactory;
 

@@ -4,6 +4,7 @@
 //   /tone.wav   the sound it was given
 //   /radio      an endless MP3 at its own pace, with a song title every
 //               few seconds for a client that asks (ICY metadata)
+//   /radio-pause the same, falling silent for 12 s after its first 4 s
 //   /list.m3u   an M3U naming /tone.wav, served as plain text
 //   /list.pls   a PLS naming /radio
 //   /list.xspf  an XSPF naming /missing.mp3, then tone.wav (relative)
@@ -129,6 +130,8 @@ private:
             }
         } else if (path == "/radio") {
             Radio(client, head.toLower().contains("icy-metadata: 1"));
+        } else if (path == "/radio-pause") {
+            Radio(client, false, {}, 4 * 8000);
         } else if (path == "/radio-1252") {
             // An old station's title: Windows-1252, with a tab in it.
             Radio(client, head.toLower().contains("icy-metadata: 1"), "Caf\xe9 del Mar \x96\tM\xfcller");
@@ -137,14 +140,15 @@ private:
         }
     }
 
-    // 64 kbit/s: 8000 bytes a second, a little ahead of the listener.
-    void Radio(int client, bool titles, const QByteArray &song = {})
+    // 64 kbit/s: 8000 bytes a second, a little ahead of the listener;
+    // silent for 12 s once `pauseAt` bytes of sound are out, if it is given.
+    void Radio(int client, bool titles, const QByteArray &song = {}, qint64 pauseAt = -1)
     {
         constexpr int Interval = 4000;  // sound bytes between two titles' blocks
         QByteArray head = "HTTP/1.0 200 OK\r\nContent-Type: audio/mpeg\r\nicy-name: Test Radio\r\n";
         if (titles) head += "icy-metaint: " + QByteArray::number(Interval) + "\r\n";
         if (!Send(client, head + "\r\n")) return;
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         qint64 sent = 0;
         int at = 0;
         for (int block = 0; !stop_; ++block) {
@@ -164,6 +168,11 @@ private:
             }
             if (!Send(client, sound)) return;
             sent += Interval;
+            if (sent == pauseAt) {
+                for (int tenth = 0; tenth < 120 && !stop_; ++tenth)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                start += std::chrono::seconds(12);
+            }
             const auto due = start + std::chrono::milliseconds(sent * 1000 / 8000 - 2000);
             std::this_thread::sleep_until(due);
         }

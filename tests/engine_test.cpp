@@ -650,10 +650,12 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
         {"/loop", false, ""},
         // Headers, then silence: no answer, and not asked for again as a list.
         {"/silent", false, "no answer in time"},
-        // A list naming itself is followed five lists deep (and one more mpv
-        // may have begun to ask for before it is stopped), not until the
-        // open's time runs out.
-        {"/self.m3u", false, "more than five deep", 7},
+        // Taken in, never answered: no answer either, not a failed load.
+        {"/hang", false, "no answer in time"},
+        // A list naming itself is followed five lists deep (and the one or
+        // two more mpv may have begun to ask for, reading ahead, before it is
+        // stopped), not until the open's time runs out.
+        {"/self.m3u", false, "more than five deep", 8},
         // A list inside a list that has nothing to play: the outer list goes on.
         {"/outer.m3u", true, ""},
     };
@@ -702,6 +704,29 @@ TEST_F(Engine, StationAddressesPlayWhateverTheyServe)
     clock.restart();
     while (s().StreamTitle.isEmpty() && clock.elapsed() < 5000) RunFor(100);
     EXPECT_EQ(s().StreamTitle, QStringLiteral("Caf\u00e9 del Mar \u2013 M\u00fcller"));
+}
+
+// A station that falls silent for a while and then goes on plays on: its
+// track does not end, and it is not asked for again.
+TEST_F(Engine, AStationThatFallsSilentForAWhilePlaysOn)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-y", "-loglevel", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=6",
+                            "-c:a", "libmp3lame", "-b:a", "64k", "-f", "mp3", "-"});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000) && ffmpeg.exitCode() == 0);
+    StationServer server({}, ffmpeg.readAllStandardOutput());
+    s().PlayType = "STOP";
+    Open(QString::fromUtf8(server.base() + "/radio-pause"));
+    ASSERT_EQ(s().LastResult, 0);
+    RunFor(300);
+    ASSERT_TRUE(s().Live);
+    // 6 s of sound came (4 s and the 2 s it runs ahead), then 12 s of nothing.
+    RunFor(19000);
+    EXPECT_EQ(s().PlayState, PlaybackState::Playing);
+    EXPECT_EQ(server.requests("/radio-pause"), 1);
+    const double position = s().Position;
+    RunFor(2000);
+    EXPECT_GT(s().Position, position + 1) << "its sound goes on";
 }
 
 // An https station shows a certificate the system trusts, made out to the
