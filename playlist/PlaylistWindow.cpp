@@ -14,6 +14,8 @@
 #include "playlist/Tracks.h"
 
 #include <QAction>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListView>
@@ -21,6 +23,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 QColor FromColorRef(ColorRef c)
@@ -49,6 +52,35 @@ QList<QByteArray> DroppedPaths(const QMimeData *data)
     }
     return paths;
 }
+// Every row as high as a line that mixes scripts: the view takes one row's
+// height for all (uniform sizes, for long lists), and a name whose letters
+// come from a taller fallback font (Japanese, say) would lose the bottoms
+// of its letters to the row below.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (!measured_ || lineFont_ != option.font) {
+            measured_ = true;
+            lineFont_ = option.font;
+            QTextLayout layout(QStringLiteral("Ág_jy \u00c5\u65e5\u672c\u8a9e \u0939\u093f \u0e01\u0e34 \u05e9"),
+                               option.font);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            layout.endLayout();
+            extra_ = std::max(0, int(std::ceil(line.height())) - QFontMetrics(option.font).height());
+        }
+        size.rheight() += extra_;
+        return size;
+    }
+
+private:
+    mutable bool measured_ = false;
+    mutable QFont lineFont_;
+    mutable int extra_ = 0;
+};
 }  // namespace
 
 PlaylistWindow::PlaylistWindow(Player &player)
@@ -62,6 +94,7 @@ PlaylistWindow::PlaylistWindow(Player &player)
     trackList->setModel(nameModel);
     trackList->setFrameShape(QFrame::NoFrame);
     trackList->setUniformItemSizes(true);
+    trackList->setItemDelegate(new RowDelegate(trackList));
     trackList->setSelectionMode(QAbstractItemView::SingleSelection);
     trackList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trackList->setContextMenuPolicy(Qt::CustomContextMenu);
