@@ -153,6 +153,11 @@ void ImportPath(Player &player, const QByteArray &path)
         ImportFolder(player, path);
         return;
     }
+    // A file named on its own is told when it is left out; a folder's other
+    // files (pictures, texts) go unsaid.
+    if (!IsStreamUrl(path) && !SupportedExtension(player.State.Extensions, FileExtensionView(path)))
+        std::fprintf(stderr, "velmot: \"%s\" is left out: its type is not among those velmot plays\n",
+                     path.constData());
     ImportFile(player, path);
 }
 
