@@ -14,13 +14,13 @@
 #include "playlist/Tracks.h"
 
 #include <QAction>
-#include <QStyledItemDelegate>
-#include <QTextLayout>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
@@ -52,6 +52,7 @@ QList<QByteArray> DroppedPaths(const QMimeData *data)
     }
     return paths;
 }
+
 // Every row as high as a line that mixes scripts: the view takes one row's
 // height for all (uniform sizes, for long lists), and a name whose letters
 // come from a taller fallback font (Japanese, say) would lose the bottoms
