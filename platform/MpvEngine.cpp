@@ -1189,6 +1189,7 @@ void MpvEngineFactory::SaveEmbeddedPicture(const QByteArray &path, const QString
             for (const auto &[name, value] : std::initializer_list<std::pair<const char *, QByteArray>>{
                      {"config", "no"}, {"terminal", "no"}, {"load-scripts", "no"}, {"ytdl", "no"},
                      {"osc", "no"}, {"input-default-bindings", "no"}, {"aid", "no"}, {"ao", "null"},
+                     {"tls-verify", "yes"},  // a local list may name https addresses
                      {"audio-display", "embedded-first"}, {"vo", "image"}, {"vo-image-format", "png"},
                      {"vo-image-outdir", folder}, {"frames", "1"}, {"image-display-duration", "0"},
                      {"idle", "no"}})
